@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace Orvane::App {
+
+// What the command line asks of a game run.
+struct GameOptions {
+    bool headless = false;
+    long frames = -1;     // stop after this many frames; -1 runs until quit
+    double seconds = -1;  // stop after this much game time; -1 runs until quit
+    std::string contentDir;
+    std::string dataDir;
+    std::string screenshot;
+};
+
+// Starts the game with the given options and returns the process exit code.
+int RunGame(const GameOptions& options);
+
+} // namespace Orvane::App
