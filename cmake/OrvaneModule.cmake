@@ -1,4 +1,4 @@
-# orvane_module(NAME DIRS dir... [DEPS lib...] [TEST_DEPS lib...] [LABELS label...])
+# orvane_module(NAME DIRS dir... [DEPS lib...] [TEST_DEPS lib...] [LABELS tsan])
 #
 # Builds one static library from every .cpp below the given folders (tests/ folders excluded), and one test
 # executable for each tests/ folder found below them, registered with ctest. New files are picked up at the next
@@ -43,7 +43,13 @@ function(orvane_module NAME)
     add_executable(${exe} ${tsrc})
     target_link_libraries(${exe} PRIVATE ${NAME} ${M_TEST_DEPS} orvane_testmain GTest::gmock)
     target_compile_definitions(${exe} PRIVATE ORVANE_TEST_DIR="${td}")
+    # One label per test: "tsan" for the tests that the ThreadSanitizer build runs (the whole module, or a tests/
+    # folder holding a file named TSAN), else the module's name.
+    set(labels ${NAME})
+    if("tsan" IN_LIST M_LABELS OR EXISTS ${td}/TSAN)
+      set(labels tsan)
+    endif()
     gtest_discover_tests(${exe} WORKING_DIRECTORY ${td} DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "${NAME};${M_LABELS}" TIMEOUT 300)
+                         PROPERTIES LABELS "${labels}" TIMEOUT 300)
   endforeach()
 endfunction()
