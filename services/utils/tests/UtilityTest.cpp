@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "services/utils/Utility.h"
+
+using ORVANE::Utils::Utility;
+
+namespace {
+
+// A record ordered by its key only; the tag tells equal records apart, so the order of equals is observable.
+struct Record {
+    int key = 0;
+    int tag = 0;
+    int CompareTo(const Record& other) const { return key < other.key ? -1 : (key > other.key ? 1 : 0); }
+    bool operator==(const Record&) const = default;
+};
+
+// The partition exactly as the game's sort is defined, recursing into the left side and looping on the right.
+// `notBefore(x, pivot)` keeps the downward scan going, `notAfter(x, pivot)` the upward one.
+template <class T, class NotBefore, class NotAfter>
+void ReferenceSort(std::vector<T>& a, int left, int right, NotBefore notBefore, NotAfter notAfter) {
+    while (left < right) {
+        int i = left, j = right;
+        const T pivot = a[i];
+        while (i < j) {
+            while (j > i && notBefore(a[j], pivot))
+                --j;
+            std::swap(a[i], a[j]);
+            while (i < j && notAfter(a[i], pivot))
+                ++i;
+            std::swap(a[j], a[i]);
+        }
+        ReferenceSort(a, left, i - 1, notBefore, notAfter);
+        left = i + 1;
+    }
+}
+
+std::vector<Record> Tagged(const std::vector<int>& keys) {
+    std::vector<Record> out;
+    for (size_t i = 0; i < keys.size(); ++i)
+        out.push_back({keys[i], static_cast<int>(i)});
+    return out;
+}
+
+void ExpectSameAsReference(const std::vector<int>& keys) {
+    const int last = static_cast<int>(keys.size()) - 1;
+    auto expected = Tagged(keys);
+    ReferenceSort(
+        expected, 0, last, [](const Record& x, const Record& p) { return x.CompareTo(p) >= 0; },
+        [](const Record& x, const Record& p) { return x.CompareTo(p) <= 0; });
+    auto actual = Tagged(keys);
+    Utility::FastSort(actual);
+    EXPECT_EQ(actual, expected);
+
+    // With a function, equal elements stop the upward scan: a partition of its own.
+    auto geq = [](const Record& x, const Record& y) { return x.key >= y.key; };
+    auto expectedByFunc = Tagged(keys);
+    ReferenceSort(expectedByFunc, 0, last, geq, [&](const Record& x, const Record& p) { return !geq(x, p); });
+    auto byFunc = Tagged(keys);
+    Utility::FastSort(byFunc, geq);
+    EXPECT_EQ(byFunc, expectedByFunc);
+}
+
+} // namespace
+
+TEST(UtilityTest, FastSortSortsAscendingAndByFunction) {
+    std::vector<int> a{3, 1, 2};
+    EXPECT_EQ(&Utility::FastSort(a), &a);
+    EXPECT_EQ(a, (std::vector<int>{1, 2, 3}));
+    a = {3, 1, 2};
+    Utility::FastSort(a, [](int x, int y) { return x >= y; });
+    EXPECT_EQ(a, (std::vector<int>{1, 2, 3}));
+    a = {3, 1, 2};
+    Utility::FastSort(a, [](int x, int y) { return x <= y; });
+    EXPECT_EQ(a, (std::vector<int>{3, 2, 1}));
+
+    std::vector<int> empty;
+    EXPECT_TRUE(Utility::FastSort(empty).empty());
+    std::deque<std::string> words{"pear", "apple", "fig"};
+    Utility::FastSort(words);
+    EXPECT_EQ(words, (std::deque<std::string>{"apple", "fig", "pear"}));
+    float raw[] = {2.5f, NAN, -1.0f, 0.0f};
+    Utility::FastSort(raw);
+    EXPECT_TRUE(std::isnan(raw[0])); // NaN orders before every number
+    EXPECT_EQ(raw[1], -1.0f);
+    EXPECT_EQ(raw[3], 2.5f);
+}
+
+TEST(UtilityTest, FastSortKeepsTheDefinedOrderOfEqualKeys) {
+    const std::vector<std::vector<int>> table = {
+        {1, 1, 1, 1},       {2, 1, 2, 1, 2, 1}, {0, 0, 1, 0, 0},    {5, 4, 3, 2, 1, 5, 4, 3, 2, 1},
+        {1, 2, 3, 3, 2, 1}, {3, 3, 1, 1, 2, 2}, {1, 2, 2, 2, 3, 0}, {9, 1, 9, 1, 9},
+    };
+    for (const auto& keys : table)
+        ExpectSameAsReference(keys);
+
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 400; ++round) {
+        std::uniform_int_distribution<int> size(0, 60), key(0, round % 7 + 1);
+        std::vector<int> keys(static_cast<size_t>(size(rng)));
+        for (int& k : keys)
+            k = key(rng);
+        if (round % 5 == 0)
+            std::sort(keys.begin(), keys.begin() + static_cast<long>(keys.size() / 2));
+        ExpectSameAsReference(keys);
+    }
+}
+
+TEST(UtilityTest, FastSortOnLongOrderedInputStaysShallow) {
+    std::vector<Record> sorted;
+    for (int i = 0; i < 100000; ++i)
+        sorted.push_back({i / 3, i});
+    auto copy = sorted;
+    Utility::FastSort(copy);
+    EXPECT_EQ(copy, sorted);
+
+    // Descending input is the slow case of this quicksort, but its depth stays bounded.
+    std::vector<int> descending(5000);
+    for (int i = 0; i < 5000; ++i)
+        descending[static_cast<size_t>(i)] = 5000 - i;
+    Utility::FastSort(descending);
+    EXPECT_TRUE(std::is_sorted(descending.begin(), descending.end()));
+}
+
+TEST(UtilityTest, FastSortRangeWorkers) {
+    std::vector<int> a{5, 4, 3, 2, 1};
+    Utility::FastSort(a, 1, 3);
+    EXPECT_EQ(a, (std::vector<int>{5, 2, 3, 4, 1}));
+    Utility::FastSort(a, 0, 4, [](int x, int y) { return x >= y; });
+    EXPECT_EQ(a, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_THROW(Utility::FastSort(a, 0, 5), Engine::ArgumentOutOfRangeException);
+    Utility::FastSort(a, 3, 3); // a one-element range is a no-op
+}
+
+TEST(UtilityTest, ForEachPassesElementsAndIndices) {
+    const std::vector<std::string> items{"a", "b", "c"};
+    std::string seen;
+    Utility::ForEach(items, [&](const std::string& s) { seen += s; });
+    Utility::ForEach(items, [&](const std::string& s, int i) { seen += s + std::to_string(i); });
+    EXPECT_EQ(seen, "abca0b1c2");
+    std::function<void(const std::string&)> none;
+    Utility::ForEach(items, none); // an empty action does nothing
+}
