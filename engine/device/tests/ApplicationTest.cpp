@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/Config.h"
+#include "engine/core/Debug.h"
+#include "engine/core/StaticReset.h"
+#include "engine/device/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ApplicationTest, PlatformAndVersion) {
+    EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(Application::platformName(), "Linux");
+    EXPECT_EQ(Application::version(), ORVANE_VERSION);
+}
+
+TEST(ApplicationTest, TestsGetATemporaryDataFolderRemovedAtReset) {
+    std::string dir = Application::persistentDataPath();
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_EQ(Application::persistentDataPath(), dir);
+    Application::NotifyQuit(); // a quit without a file-backed store writes nothing
+    StaticReset::ResetAll();
+    EXPECT_FALSE(fs::exists(dir));
+    EXPECT_NE(Application::persistentDataPath(), dir);
+}
+
+TEST(ApplicationTest, DataDirFromOptionXdgOrHome) {
+    EXPECT_EQ(Application::FindDataDir("/given"), "/given");
+    std::string oldXdg = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+    std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(Application::FindDataDir(""), "/xdg/orvane");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Application::FindDataDir(""), "/home/p/.local/share/orvane");
+    if (!oldXdg.empty()) {
+        setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(ApplicationTest, FocusPauseAndQuitReachListenersAndSavePreferences) {
+    std::string file = Application::persistentDataPath() + "/prefs.json";
+    PlayerPrefs::UseFile(file);
+    std::vector<std::string> seen;
+    Application::AddFocusChangedListener([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
+    int pauseId = Application::AddPauseListener([&](bool p) { seen.push_back(p ? "pause" : "resume"); });
+    Application::AddQuittingListener([&] { throw std::runtime_error("listener fault"); });
+    Application::AddQuittingListener([&] { seen.push_back("quit"); });
+
+    PlayerPrefs::SetInt("a", 1);
+    Application::NotifyFocusChanged(false);
+    EXPECT_FALSE(Application::isFocused());
+    EXPECT_TRUE(fs::exists(file));
+
+    PlayerPrefs::SetInt("a", 2);
+    fs::remove(file);
+    Application::NotifyPause(false);
+    EXPECT_FALSE(fs::exists(file)); // resuming does not save
+    Application::NotifyPause(true);
+    EXPECT_TRUE(fs::exists(file));
+
+    Application::RemoveListener(pauseId);
+    Application::NotifyPause(true);
+    PlayerPrefs::SetInt("a", 3);
+    LogCapture capture;
+    Application::NotifyQuit();
+    EXPECT_TRUE(capture.Contains("listener fault"));
+    PlayerPrefs::UseFile(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("a"), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"blur", "resume", "pause", "quit"}));
+}
+
+TEST(ApplicationTest, QuitIsARequestForTheHost) {
+    EXPECT_FALSE(Application::isQuitRequested());
+    Application::Quit(3);
+    EXPECT_TRUE(Application::isQuitRequested());
+    EXPECT_EQ(Application::exitCode(), 3);
+}
+
+TEST(ApplicationTest, OpenURLAcceptsOnlyPlainHttpAndHttps) {
+    struct Case {
+        const char* url;
+        bool ok;
+    } cases[] = {
+        {"https://example.com/page?a=1&b=2#top", true},
+        {"HTTP://Example.com", true},
+        {"https://example.com/%E7%9B%91?q=(1)", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com/", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"example.com", false},
+        {"https://example.com/$(reboot)", false},
+        {"https://example.com/`id`", false},
+        {"https://example.com/a|sh", false},
+        {"https://example.com/a>out", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n", false},
+        {"https://example.com/\"", false},
+        {"https://example.com/\x7f", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Application::IsOpenableURL(c.url), c.ok) << c.url;
+    }
+}
+
+TEST(ApplicationTest, OpenURLInTestsRecordsInsteadOfLaunching) {
+    LogCapture capture;
+    EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+    EXPECT_EQ(capture.Count(LogType::Warning), 1u);
+    EXPECT_TRUE(Application::OpenURL("https://example.com/"));
+    EXPECT_EQ(Application::openedURLs(), std::vector<std::string>{"https://example.com/"});
+}
+
+TEST(ApplicationTest, ReachabilityCanBeForcedBySetting) {
+    struct Case {
+        const char* setting;
+        NetworkReachability expected;
+    } cases[] = {{"NotReachable", NetworkReachability::NotReachable},
+                 {"ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork},
+                 {"ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork}};
+    for (const auto& c : cases) {
+        Config::Set("InternetReachability", c.setting);
+        EXPECT_EQ(Application::internetReachability(), c.expected) << c.setting;
+    }
+    Config::Set("InternetReachability", "");
+    auto detected = Application::internetReachability(); // whatever this machine has, without a warning
+    EXPECT_NE(detected, NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+} // namespace
