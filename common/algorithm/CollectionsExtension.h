@@ -90,7 +90,7 @@ public:
             list[static_cast<std::size_t>(index)] = item;
             return index;
         }
-        throw Engine::ArgumentOutOfRangeException(
+        throw ::Engine::ArgumentOutOfRangeException(
             "Unsupported ResolveEqual value for OrderedInsert (Parameter 'resolve')\nActual value was " +
             std::to_string(static_cast<std::int32_t>(resolve)) + ".");
     }
@@ -309,7 +309,7 @@ private:
         } else {
             static_assert(Detail::PointerLike<V>, "DisposeAllValuesAndClear needs values with Dispose()");
             if (!value) {
-                throw Engine::NullReferenceException("Object reference not set to an instance of an object.");
+                throw ::Engine::NullReferenceException("Object reference not set to an instance of an object.");
             }
             value->Dispose();
         }

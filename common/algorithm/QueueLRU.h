@@ -79,7 +79,7 @@ private:
 
     void RequireValue() const {
         if (_nodes.empty()) {
-            throw Engine::InvalidOperationException("The LRU queue is empty when dequeued.");
+            throw ::Engine::InvalidOperationException("The LRU queue is empty when dequeued.");
         }
     }
 
