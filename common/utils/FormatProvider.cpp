@@ -1,0 +1,10 @@
+#include "common/utils/FormatProvider.h"
+
+namespace Tolvex::Common::Utils {
+
+const FormatProvider& FormatProvider::Invariant() {
+    static const FormatProvider invariant;
+    return invariant;
+}
+
+} // namespace Tolvex::Common::Utils
