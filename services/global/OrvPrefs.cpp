@@ -1,0 +1,224 @@
+#include "services/global/OrvPrefs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Debug.h"
+#include "engine/core/StaticReset.h"
+#include "engine/device/Application.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "services/utils/tools/StringEncryptor.h"
+#include "services/utils/tools/UnicodeText.h"
+
+namespace ORVANE::Global {
+namespace {
+
+using Utils::Tools::StringEncryptor;
+
+struct PrefsState {
+    bool inited = false;
+    OrvPrefsData body;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    static const bool registered = [] {
+        Engine::StaticReset::Register("ORVANE::Global::OrvPrefs", [] { State() = PrefsState{}; });
+        return true;
+    }();
+    (void)registered;
+    return state;
+}
+
+// Keeps a stored body that could not be read in the data folder, named by its digest so that opening the store again
+// does not pile up copies. Returns the file, or "" when it could not be written.
+std::string KeepRejected(const std::string& stored) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path dir = fs::path(Engine::Application::persistentDataPath());
+    fs::create_directories(dir, error);
+    const fs::path file = dir / ("orvprefs-rejected-" + StringEncryptor::EncryptMD5(stored) + ".txt");
+    if (fs::exists(file, error))
+        return file.string();
+    const fs::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << stored;
+        out.flush();
+        if (!out)
+            return "";
+    }
+    fs::rename(temp, file, error);
+    return error ? "" : file.string();
+}
+
+void Stamp(OrvPrefsData& data) {
+    data.LastSaveTimestamp = OrvPrefsData::New().LastSaveTimestamp;
+    data.LastSaveDevice = Engine::SystemInfo::deviceModel();
+}
+
+void Write(const OrvPrefsData& data) {
+    Engine::PlayerPrefs::SetString(OrvPrefs::EnginePrefsKey, StringEncryptor::Encrypt(data.ToJson()));
+}
+
+} // namespace
+
+void OrvPrefs::InitPrefs() {
+    auto& state = State();
+    const std::string stored = Engine::PlayerPrefs::GetString(EnginePrefsKey, "");
+    OrvPrefsData body = OrvPrefsData::New();
+    if (!Utils::Tools::UnicodeText::IsNullOrWhiteSpace(stored)) {
+        try {
+            OrvPrefsData loaded;
+            if (OrvPrefsData::FromJson(StringEncryptor::Decrypt(stored), loaded))
+                body = std::move(loaded);
+        } catch (const std::exception& e) {
+            const std::string kept = KeepRejected(stored);
+            Engine::Debug::LogError(
+                std::string("OrvPrefs: the stored preferences could not be read (") + e.what() + "); " +
+                (kept.empty() ? "they could not be kept aside either" : "they were kept aside in " + kept) +
+                ", and the store starts empty.");
+        }
+    }
+    state.body = std::move(body);
+    state.inited = true;
+}
+
+bool OrvPrefs::IsInited() {
+    return State().inited;
+}
+
+void OrvPrefs::EnsureInited() {
+    if (!State().inited)
+        InitPrefs();
+}
+
+OrvPrefsData& OrvPrefs::CurrentPrefs() {
+    EnsureInited();
+    return State().body;
+}
+
+bool OrvPrefs::HasPlainKey(const std::string& key) {
+    return Engine::PlayerPrefs::HasKey(key);
+}
+std::string OrvPrefs::PlainString(const std::string& key) {
+    return Engine::PlayerPrefs::GetString(key, "");
+}
+void OrvPrefs::DeletePlainKey(const std::string& key) {
+    Engine::PlayerPrefs::DeleteKey(key);
+}
+
+int OrvPrefs::GetInt(const std::string& key, int defaultValue) {
+    const auto& dict = CurrentPrefs().IntDict;
+    if (const auto it = dict.find(key); it != dict.end())
+        return it->second;
+    if (!HasPlainKey(key))
+        return defaultValue;
+    const int value = Engine::PlayerPrefs::GetInt(key, defaultValue);
+    SetInt(key, value);
+    DeletePlainKey(key);
+    return value;
+}
+
+float OrvPrefs::GetFloat(const std::string& key, float defaultValue) {
+    const auto& dict = CurrentPrefs().FloatDict;
+    if (const auto it = dict.find(key); it != dict.end())
+        return it->second;
+    if (!HasPlainKey(key))
+        return defaultValue;
+    const float value = Engine::PlayerPrefs::GetFloat(key, defaultValue);
+    SetFloat(key, value);
+    DeletePlainKey(key);
+    return value;
+}
+
+std::string OrvPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    const auto& dict = CurrentPrefs().StringDict;
+    if (const auto it = dict.find(key); it != dict.end())
+        return it->second;
+    if (!HasPlainKey(key))
+        return defaultValue;
+    const std::string value = Engine::PlayerPrefs::GetString(key, defaultValue);
+    SetString(key, value);
+    DeletePlainKey(key);
+    return value;
+}
+
+bool OrvPrefs::GetBool(const std::string& key, bool defaultValue) {
+    const auto& dict = CurrentPrefs().BoolDict;
+    if (const auto it = dict.find(key); it != dict.end())
+        return it->second;
+    if (!HasPlainKey(key))
+        return defaultValue;
+    const bool value = Engine::PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1;
+    SetBool(key, value);
+    DeletePlainKey(key);
+    return value;
+}
+
+void OrvPrefs::SetInt(const std::string& key, int value) {
+    CurrentPrefs().IntDict[key] = value;
+    SavePrefsLocal();
+}
+
+void OrvPrefs::SetFloat(const std::string& key, float value) {
+    CurrentPrefs().FloatDict[key] = value;
+    SavePrefsLocal();
+}
+
+void OrvPrefs::SetString(const std::string& key, const std::string& value) {
+    CurrentPrefs().StringDict[key] = value;
+    SavePrefsLocal();
+}
+
+void OrvPrefs::SetBool(const std::string& key, bool value) {
+    CurrentPrefs().BoolDict[key] = value;
+    SavePrefsLocal();
+}
+
+void OrvPrefs::SetJsonText(const std::string& key, std::string json) {
+    CurrentPrefs().JsonDict[key] = std::move(json);
+    SavePrefsLocal();
+}
+
+void OrvPrefs::SavePrefsLocal() {
+    OrvPrefsData& body = CurrentPrefs();
+    Stamp(body);
+    Write(body);
+}
+
+void OrvPrefs::ReplacePrefsLocal(OrvPrefsData prefs) {
+    Stamp(prefs);
+    auto& state = State();
+    state.body = std::move(prefs);
+    state.inited = true;
+    Write(state.body);
+    Engine::PlayerPrefs::Save();
+}
+
+bool OrvPrefs::HasKey(const std::string& key) {
+    return HasKey(CurrentPrefs(), key) || HasPlainKey(key);
+}
+
+bool OrvPrefs::HasKey(const OrvPrefsData& data, const std::string& key) {
+    return data.IntDict.contains(key) || data.BoolDict.contains(key) || data.FloatDict.contains(key) ||
+           data.StringDict.contains(key) || data.JsonDict.contains(key);
+}
+
+std::string OrvPrefs::GetString(const OrvPrefsData* data, const std::string& key, const std::string& defaultValue) {
+    if (data == nullptr)
+        return defaultValue;
+    const auto it = data->StringDict.find(key);
+    return it != data->StringDict.end() ? it->second : defaultValue;
+}
+
+bool OrvPrefs::PlayedTutorial() {
+    return GetBool("PublicBeta_PlayedTutorial", false);
+}
+void OrvPrefs::SetPlayedTutorial(bool value) {
+    SetBool("PublicBeta_PlayedTutorial", value);
+}
+
+} // namespace ORVANE::Global
