@@ -62,6 +62,11 @@ void Screen::SetDpi(float dpi) {
     State().dpi = dpi;
 }
 
+Rect Screen::safeArea() {
+    std::lock_guard lock(State().mutex);
+    return Rect(0, 0, static_cast<float>(State().width), static_cast<float>(State().height));
+}
+
 ScreenOrientation Screen::orientation() {
     std::lock_guard lock(State().mutex);
     return State().orientation;

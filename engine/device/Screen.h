@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Rect.h"
+
 namespace Engine {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
@@ -20,6 +22,8 @@ public:
     static float dpi();
     static void SetSize(int width, int height);
     static void SetDpi(float dpi);
+    // The part of the window no notch or rounded corner covers: on a desktop, the whole window.
+    static Rect safeArea();
 
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation orientation);

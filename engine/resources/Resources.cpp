@@ -17,6 +17,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/StaticReset.h"
 #include "engine/resources/DataAssets.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/resources/Texture2D.h"
 
@@ -56,6 +57,17 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
 
 std::string AssetName(const AssetFile& file) { return file.file.stem().string(); }
 
+std::shared_ptr<Texture2D::Image> DecodeImage(const AssetFile& file) {
+    auto bytes = ReadBytes(file.file);
+    return std::make_shared<Texture2D::Image>(Texture2D::Decode(bytes.data(), bytes.size()));
+}
+
+std::shared_ptr<Object> MakeTexture(const Texture2D::Image& image, const std::string& name) {
+    auto texture = std::make_shared<Texture2D>(image.width, image.height, image.rgba);
+    texture->SetName(name);
+    return texture;
+}
+
 void AddBuiltInLoaders(ResourcesState& state) {
     auto add = [&](const std::type_info& type, std::string name, std::vector<std::string> extensions,
                    AssetReader reader, std::string group) {
@@ -68,12 +80,17 @@ void AddBuiltInLoaders(ResourcesState& state) {
         return [bytes, name = AssetName(file)] { return std::make_shared<TextAsset>(name, std::move(*bytes)); };
     }, "");
     add(typeid(Texture2D), "Texture2D", {".png", ".jpg", ".jpeg"}, [](const AssetFile& file) -> AssetFactory {
-        auto bytes = ReadBytes(file.file);
-        auto image = std::make_shared<Texture2D::Image>(Texture2D::Decode(bytes.data(), bytes.size()));
-        return [image, name = AssetName(file)] {
-            auto texture = std::make_shared<Texture2D>(image->width, image->height, std::move(image->rgba));
-            texture->SetName(name);
-            return texture;
+        auto image = DecodeImage(file);
+        return [image, name = AssetName(file)] { return MakeTexture(*image, name); };
+    }, "");
+    add(typeid(Sprite), "Sprite", {".png", ".jpg", ".jpeg"}, [](const AssetFile& file) -> AssetFactory {
+        auto image = DecodeImage(file);
+        return [image, file = file.file, name = AssetName(file)] {
+            auto texture = std::static_pointer_cast<Texture2D>(
+                Resources::Cached("Texture2D", file, [&] { return MakeTexture(*image, name); }));
+            return Sprite::Create(texture, Rect(0, 0, static_cast<float>(texture->width()),
+                                                static_cast<float>(texture->height())),
+                                  Vector2(0.5f, 0.5f), 100.0f);
         };
     }, "");
     add(typeid(ScriptableObject), "ScriptableObject", {".asset"}, DataAssets::Reader(), DataAssets::kCacheGroup);

@@ -38,6 +38,11 @@ TEST(ScreenTest, SizeAndIgnoredMobileSettings) {
     EXPECT_EQ(Screen::dpi(), 144);
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
     EXPECT_EQ(Screen::sleepTimeout(), SleepTimeout::NeverSleep);
+    Rect safe = Screen::safeArea();
+    EXPECT_EQ(safe.x, 0);
+    EXPECT_EQ(safe.y, 0);
+    EXPECT_EQ(safe.width, 800);
+    EXPECT_EQ(safe.height, 600);
 }
 
 TEST(HapticsTest, DesktopHasNoneAndTheRecorderKeepsWhatPlayed) {

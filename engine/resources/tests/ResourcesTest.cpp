@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/resources/DataAssets.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/resources/Texture2D.h"
 
@@ -176,6 +177,24 @@ TEST_F(ResourcesTest, ContentRootFromOptionEnvironmentOrSourceTree) {
     EXPECT_EQ(Resources::FindContentRoot(""), "/from/env");
     unsetenv("ORVANE_CONTENT");
     EXPECT_EQ(Resources::FindContentRoot(""), ORVANE_SOURCE_CONTENT);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, SpritesCoverTheImageAndShareItsTexture) {
+    auto sprite = Resources::Load<Sprite>("Images/dots 3x2");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->name(), "dots 3x2");
+    EXPECT_EQ(sprite->rect().width, 3);
+    EXPECT_EQ(sprite->rect().height, 2);
+    EXPECT_EQ(sprite->pivot().x, 1.5f);
+    EXPECT_EQ(sprite->pivot().y, 1.0f);
+    EXPECT_EQ(sprite->pixelsPerUnit(), 100);
+    EXPECT_EQ(sprite->texture(), Resources::Load<Texture2D>("Images/dots 3x2"));
+    EXPECT_EQ(Resources::Load<Sprite>("Images/dots 3x2"), sprite);
+    EXPECT_THROW(Sprite::Create(sprite->texture(), Rect(2, 0, 2, 2), Vector2(0, 0)), ArgumentException);
 }
 
 } // namespace
