@@ -357,6 +357,34 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
     return out;
 }
 
+std::string PlayerPrefs::FileIn(const std::string& dataDir) {
+    return (fs::path(dataDir) / "playerprefs.json").string();
+}
+
+bool PlayerPrefs::ReadFile(const std::string& path, std::vector<Entry>& entries, std::string& error) {
+    entries.clear();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        error = "it cannot be opened";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        for (auto& [key, value] : Parse(buffer.str())) {
+            entries.push_back(Entry{key, std::move(value)});
+        }
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
 void PlayerPrefs::SetInterruptSaveBeforeRenameForTests(bool interrupt) {
     PrefsState& state = State();
     std::lock_guard lock(state.mutex);

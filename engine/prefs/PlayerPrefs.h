@@ -46,6 +46,12 @@ public:
     // Every entry, sorted by key.
     static std::vector<Entry> Entries();
 
+    // The preferences file in a data folder: "<dataDir>/playerprefs.json".
+    static std::string FileIn(const std::string& dataDir);
+    // Reads a preferences file without using it or touching it (tools). A missing file is an empty store; false with
+    // the reason when the file cannot be read.
+    static bool ReadFile(const std::string& path, std::vector<Entry>& entries, std::string& error);
+
     // Test hook: when set, Save writes and syncs the temporary file and stops before the rename, as if the process
     // had died there.
     static void SetInterruptSaveBeforeRenameForTests(bool interrupt);

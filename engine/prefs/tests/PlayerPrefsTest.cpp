@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
@@ -93,12 +93,12 @@ TEST_F(PlayerPrefsTest, SaveInterruptedBeforeTheRenameLeavesTheOldFileWhole) {
     PlayerPrefs::UseFile(_file.string());
     PlayerPrefs::SetString("Body", "old");
     PlayerPrefs::Save();
-    std::string before = ReadFile(_file);
+    std::string before = ReadText(_file);
 
     PlayerPrefs::SetString("Body", "new");
     PlayerPrefs::SetInterruptSaveBeforeRenameForTests(true);
     PlayerPrefs::Save();
-    EXPECT_EQ(ReadFile(_file), before);
+    EXPECT_EQ(ReadText(_file), before);
 
     PlayerPrefs::SetInterruptSaveBeforeRenameForTests(false);
     PlayerPrefs::UseFile(_file.string()); // as the next start would
@@ -132,13 +132,33 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAsideAndReported) {
         auto files = Files();
         ASSERT_EQ(files.size(), 1u) << text;
         EXPECT_EQ(files[0].string().rfind("playerprefs.json.corrupt-", 0), 0u) << files[0];
-        EXPECT_EQ(ReadFile(_dir / files[0]), text);
+        EXPECT_EQ(ReadText(_dir / files[0]), text);
         EXPECT_TRUE(capture.ContainsError(files[0].string()));
 
         PlayerPrefs::SetInt("fresh", 1);
         PlayerPrefs::Save();
         EXPECT_EQ(Files().size(), 2u);
     }
+}
+
+TEST_F(PlayerPrefsTest, ReadFileForToolsTouchesNothing) {
+    std::vector<PlayerPrefs::Entry> entries;
+    std::string error;
+    EXPECT_TRUE(PlayerPrefs::ReadFile(PlayerPrefs::FileIn(_dir.string()), entries, error)); // missing: empty
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(PlayerPrefs::FileIn(_dir.string()), _file.string());
+
+    std::ofstream(_file) << R"({"ints": {"b": 2, "a": 1}, "strings": {"s": "x"}})";
+    ASSERT_TRUE(PlayerPrefs::ReadFile(_file.string(), entries, error));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "a");
+    EXPECT_EQ(std::get<int>(entries[1].value), 2);
+    EXPECT_TRUE(PlayerPrefs::Entries().empty()); // the store itself is unchanged
+
+    std::ofstream(_file) << "{";
+    EXPECT_FALSE(PlayerPrefs::ReadFile(_file.string(), entries, error));
+    EXPECT_EQ(error, "it is not valid JSON");
+    EXPECT_EQ(Files(), std::vector<fs::path>{"playerprefs.json"}); // not moved aside
 }
 
 } // namespace
