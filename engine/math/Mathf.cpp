@@ -1,5 +1,7 @@
 #include "engine/math/Mathf.h"
 
+#include "engine/time/Time.h"
+
 namespace Engine {
 
 float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
@@ -25,6 +27,10 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
         currentVelocity = deltaTime > 0.0f ? (output - originalTo) / deltaTime : 0.0f;
     }
     return output;
+}
+
+float Mathf::SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed) {
+    return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, Time::deltaTime());
 }
 
 } // namespace Engine

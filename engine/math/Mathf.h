@@ -96,6 +96,9 @@ public:
     // Critically damped spring towards target; currentVelocity carries the state between calls.
     static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
                             float deltaTime);
+    // The same over this frame's Time::deltaTime().
+    static float SmoothDamp(float current, float target, float& currentVelocity, float smoothTime,
+                            float maxSpeed = Infinity);
 
     static bool Approximately(float a, float b) {
         return std::fabs(b - a) < Max(1e-6f * Max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);

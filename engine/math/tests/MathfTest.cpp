@@ -3,8 +3,10 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "engine/math/Mathf.h"
+#include "engine/time/Time.h"
 
 namespace Engine {
 namespace {
@@ -117,6 +119,15 @@ TEST(MathfTest, SmoothDampApproachesWithoutOvershoot) {
     EXPECT_NEAR(value, 10.0f, 1e-3f);
     velocity = 0.0f;
     EXPECT_LE(Mathf::SmoothDamp(0.0f, 100.0f, velocity, 0.1f, 5.0f, 0.1f), 0.5f + 1e-5f); // speed capped
+}
+
+TEST(MathfTest, SmoothDampStepsByTheFrameDeltaTime) {
+    auto clock = std::make_shared<ManualClock>();
+    Time::SetClock(clock);
+    clock->Advance(0.1);
+    Time::AdvanceFrame();
+    float velocity = 0.0f;
+    EXPECT_NEAR(Mathf::SmoothDamp(0.0f, 10.0f, velocity, 1.0f), 0.172636f, 1e-4f);
 }
 
 TEST(MathfTest, PowersOfTwo) {
