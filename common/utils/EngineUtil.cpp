@@ -60,6 +60,10 @@ Vector2 EngineUtil::InverseLerpUnclamped(const Vector2& v, const Vector2& a, con
     return {(v.x - a.x) / (b.x - a.x), (v.y - a.y) / (b.y - a.y)};
 }
 
+::Engine::Vector2Int EngineUtil::RoundToInt(const Vector2& v, MathUtil::RoundingMode mode) {
+    return {MathUtil::RoundToInt(v.x, mode), MathUtil::RoundToInt(v.y, mode)};
+}
+
 Ray EngineUtil::MultiplyRay(const Matrix4x4& m, const Ray& ray) {
     return Ray(m.MultiplyPoint(ray.origin()), m.MultiplyVector(ray.direction()));
 }

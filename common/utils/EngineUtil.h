@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/utils/MathUtil.h"
 #include "engine/core/Object.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/LayerMask.h"
@@ -9,6 +10,7 @@
 #include "engine/math/Ray.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector2Int.h"
 #include "engine/math/Vector4.h"
 
 namespace Tolvex::Common::Utils {
@@ -51,6 +53,9 @@ public:
                                            const ::Engine::Vector2& b);
     static ::Engine::Vector2 InverseLerpUnclamped(const ::Engine::Vector2& v, const ::Engine::Vector2& a,
                                                   const ::Engine::Vector2& b);
+    // Each axis rounded with MathUtil::RoundToInt under the mode.
+    static ::Engine::Vector2Int RoundToInt(const ::Engine::Vector2& v,
+                                           MathUtil::RoundingMode mode = MathUtil::RoundingMode::Round);
     // The ray with its origin moved by m as a point and its direction by m as a vector.
     static ::Engine::Ray MultiplyRay(const ::Engine::Matrix4x4& m, const ::Engine::Ray& ray);
     // Transforms the ray by m and crosses its line with the plane z = 0: (x, y of the crossing, the transformed

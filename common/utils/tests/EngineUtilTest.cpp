@@ -64,6 +64,13 @@ TEST(EngineUtilTest, VectorHelpersFollowTheirFormulas) {
     ExpectVector(EngineUtil::InverseLerpUnclamped({5, 30}, {0, 10}, {10, 20}), 0.5f, 2);
 }
 
+TEST(EngineUtilTest, RoundToIntRoundsEachAxisUnderTheMode) {
+    using Mode = Tolvex::Common::Utils::MathUtil::RoundingMode;
+    EXPECT_EQ(EngineUtil::RoundToInt({2.5f, -1.5f}), Engine::Vector2Int(2, -2));
+    EXPECT_EQ(EngineUtil::RoundToInt({2.5f, -1.5f}, Mode::Floor), Engine::Vector2Int(2, -2));
+    EXPECT_EQ(EngineUtil::RoundToInt({2.1f, -1.9f}, Mode::Ceiling), Engine::Vector2Int(3, -1));
+}
+
 TEST(EngineUtilTest, RaysAreTransformedAndCastOntoTheZPlane) {
     const Matrix4x4 shift = Matrix4x4::Translate({1, 2, 3});
     const Ray moved = EngineUtil::MultiplyRay(shift, Ray({0, 0, 0}, {0, 0, 1}));
