@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticReset.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/TextAsset.h"
 #include "services/global/OrvPrefs.h"
 #include "services/utils/tools/StringHelper.h"
@@ -233,6 +234,14 @@ std::string LanguageManager::EncodeSymbols(std::string_view text) {
 
 std::string LanguageManager::DecodeSymbols(std::string_view text) {
     return StringHelper::FastReplace(text, "#space#", " ");
+}
+
+std::shared_ptr<Engine::Sprite> LanguageManager::GetImageInResImmediately(const std::string& key) {
+    return GetImageInResImmediately(key, UsingLanguage());
+}
+
+std::shared_ptr<Engine::Sprite> LanguageManager::GetImageInResImmediately(const std::string& key, LanguageType lang) {
+    return Engine::Resources::Load<Engine::Sprite>("Languages/Images/" + key + "/" + Abbr(lang));
 }
 
 } // namespace ORVANE::Language

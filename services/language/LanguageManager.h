@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@
 
 #include "common/utils/NumberFormat.h"
 #include "services/language/LanguageType.h"
+
+namespace Engine {
+class Sprite;
+}
 
 namespace ORVANE::Language {
 
@@ -56,6 +61,11 @@ public:
     static std::string EncodeSymbols(std::string_view text);
     // Decodes only "#space#".
     static std::string DecodeSymbols(std::string_view text);
+
+    // The picture "Languages/Images/<key>/<abbreviation>" of the current or a given language, loaded at once; null
+    // when it is missing or not a picture.
+    static std::shared_ptr<Engine::Sprite> GetImageInResImmediately(const std::string& key);
+    static std::shared_ptr<Engine::Sprite> GetImageInResImmediately(const std::string& key, LanguageType lang);
 
 private:
     template <class T> static std::string ToText(const T& value) {

@@ -6,10 +6,13 @@
 #include <iterator>
 #include <ranges>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Object.h"
 
 namespace ORVANE::Utils {
 
@@ -43,6 +46,20 @@ template <class Sig> struct IsStdFunction<std::function<Sig>> : std::true_type {
 // Callables that can be empty: std::function and function pointers.
 template <class F>
 inline constexpr bool kNullable = IsStdFunction<std::remove_cvref_t<F>>::value || std::is_pointer_v<std::decay_t<F>>;
+
+template <class F> bool IsNull(const F& f) {
+    if constexpr (kNullable<F>) {
+        return !f;
+    } else {
+        return false;
+    }
+}
+
+// Output collections of Inverse: a dictionary (anything with try_emplace) or a list of pairs.
+template <class C>
+concept Dictionary = requires(C& c, typename C::key_type k, typename C::mapped_type v) {
+    c.try_emplace(k, v);
+};
 } // namespace Detail
 
 // Small general helpers used across the game: an in-place quicksort, array iteration, dictionary inversion and
@@ -102,7 +119,81 @@ public:
         }
     }
 
+    // Calls action(obj); an empty action does nothing, and an exception is caught and logged as
+    // "Failed To Action!\n" + its message.
+    template <class F, class T> static void TryAction(F&& action, T&& obj) {
+        if (Detail::IsNull(action))
+            return;
+        try {
+            action(std::forward<T>(obj));
+        } catch (const std::exception& e) {
+            Engine::Debug::Log(std::string("Failed To Action!\n") + e.what());
+        } catch (...) {
+            Engine::Debug::Log("Failed To Action!\nUnknown exception.");
+        }
+    }
+
+    // Runs tryToDo and returns true when it throws nothing (an empty tryToDo counts as success). On an exception
+    // returns false after calling catchToDo(exception) when given; an exception of catchToDo itself is logged as
+    // "Failed To Catch Error!\n" + its message.
+    static bool TryAndCatch(const std::function<void()>& tryToDo,
+                            const std::function<void(const std::exception&)>& catchToDo = {}) {
+        if (!tryToDo)
+            return true;
+        try {
+            tryToDo();
+            return true;
+        } catch (const std::exception& e) {
+            CallCatch(catchToDo, e);
+        } catch (...) {
+            CallCatch(catchToDo, std::runtime_error("Unknown exception."));
+        }
+        return false;
+    }
+
+    // Inverts a dictionary or a list of (key, value) pairs into a dictionary value -> key (a repeated value raises
+    // Engine::ArgumentException) or a list of (value, key) pairs, in the source's order. An empty source gives an
+    // empty result and false.
+    template <std::ranges::range Source, class Target> static bool Inverse(const Source& origin, Target& inverse) {
+        inverse = Target{};
+        if (std::ranges::empty(origin))
+            return false;
+        for (const auto& [key, value] : origin) {
+            if constexpr (Detail::Dictionary<Target>) {
+                if (!inverse.try_emplace(value, key).second) {
+                    throw Engine::ArgumentException("An item with the same key has already been added.");
+                }
+            } else {
+                inverse.emplace_back(value, key);
+            }
+        }
+        return true;
+    }
+
+    // The key of the first entry whose engine object is `value` (a destroyed object counts as null); when none
+    // matches, the first key, and for an empty dictionary a default key.
+    template <class Map, class V> static typename Map::key_type GetKey(const Map& origin, const V& value) {
+        const Engine::Ref<Engine::Object> wanted(value);
+        for (const auto& [key, object] : origin) {
+            if (Engine::Ref<Engine::Object>(object) == wanted)
+                return key;
+        }
+        return origin.empty() ? typename Map::key_type{} : std::ranges::begin(origin)->first;
+    }
+
 private:
+    static void CallCatch(const std::function<void(const std::exception&)>& catchToDo, const std::exception& e) {
+        if (!catchToDo)
+            return;
+        try {
+            catchToDo(e);
+        } catch (const std::exception& inner) {
+            Engine::Debug::Log(std::string("Failed To Catch Error!\n") + inner.what());
+        } catch (...) {
+            Engine::Debug::Log("Failed To Catch Error!\nUnknown exception.");
+        }
+    }
+
     // cmp(element, pivot): negative when the element sorts before the pivot, positive when after, zero when equal.
     // The pivot starts at i and travels between i and j, so it is compared in place, never copied.
     template <class R, class Cmp> static void SortRange(R& array, std::ptrdiff_t left, std::ptrdiff_t right, Cmp cmp) {

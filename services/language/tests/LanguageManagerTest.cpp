@@ -9,9 +9,11 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Sprite.h"
 #include "engine/resources/TextAsset.h"
 #include "services/global/OrvPrefs.h"
 #include "services/language/LanguageManager.h"
+#include "services/utils/tools/StringEncryptor.h"
 #include "services/utils/tools/StringHelper.h"
 
 using ORVANE::Global::OrvPrefs;
@@ -137,6 +139,17 @@ TEST_F(LanguageManagerTest, SymbolCoding) {
     EXPECT_EQ(LanguageManager::DecodeSymbols("a#space#b\\nc"), "a b\\nc");
     // "#space#" is decoded first, so an encoded backslash before it still forms a line break.
     EXPECT_EQ(LanguageManager::DecodeSymbolsAndReturn("\\#space#n"), "\\ n");
+}
+
+TEST_F(LanguageManagerTest, PicturesArePerLanguage) {
+    fs::create_directories(_root / "Languages/Images/title");
+    const std::string png = ORVANE::Utils::Tools::StringEncryptor::FromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    std::ofstream(_root / "Languages/Images/title/jp.png", std::ios::binary) << png;
+    LanguageManager::SetUsingLanguage(LanguageType::Japanese);
+    EXPECT_TRUE(LanguageManager::GetImageInResImmediately("title"));
+    EXPECT_FALSE(LanguageManager::GetImageInResImmediately("title", LanguageType::Korean));
+    EXPECT_FALSE(LanguageManager::GetImageInResImmediately("missing"));
 }
 
 // The shipped keyword files: all five exist, English holds every key any of them holds, and no file names a key

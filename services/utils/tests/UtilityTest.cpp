@@ -4,11 +4,16 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/Object.h"
 #include "services/utils/Utility.h"
 
 using ORVANE::Utils::Utility;
@@ -148,4 +153,63 @@ TEST(UtilityTest, ForEachPassesElementsAndIndices) {
     EXPECT_EQ(seen, "abca0b1c2");
     std::function<void(const std::string&)> none;
     Utility::ForEach(items, none); // an empty action does nothing
+}
+
+TEST(UtilityTest, TryActionAndTryAndCatchNeverLetExceptionsOut) {
+    Engine::LogCapture log;
+    int seen = 0;
+    Utility::TryAction([&](int v) { seen = v; }, 4);
+    EXPECT_EQ(seen, 4);
+    Utility::TryAction([](int) { throw std::runtime_error("boom"); }, 1);
+    EXPECT_EQ(log.Messages(Engine::LogType::Log), (std::vector<std::string>{"Failed To Action!\nboom"}));
+    Utility::TryAction(std::function<void(int)>{}, 1);
+
+    log.Clear();
+    EXPECT_TRUE(Utility::TryAndCatch({}));
+    EXPECT_TRUE(Utility::TryAndCatch([] {}));
+    EXPECT_FALSE(Utility::TryAndCatch([] { throw std::runtime_error("x"); }));
+    EXPECT_TRUE(log.Entries().empty()); // no handler: false without logging
+    std::string caught;
+    EXPECT_FALSE(Utility::TryAndCatch([] { throw std::runtime_error("first"); },
+                                      [&](const std::exception& e) { caught = e.what(); }));
+    EXPECT_EQ(caught, "first");
+    EXPECT_FALSE(
+        Utility::TryAndCatch([] { throw 42; }, [](const std::exception&) { throw std::runtime_error("second"); }));
+    EXPECT_EQ(log.Messages(Engine::LogType::Log), (std::vector<std::string>{"Failed To Catch Error!\nsecond"}));
+}
+
+TEST(UtilityTest, InverseSwapsKeysAndValues) {
+    const std::map<std::string, int> dict{{"a", 1}, {"b", 2}};
+    std::map<int, std::string> inverted;
+    EXPECT_TRUE(Utility::Inverse(dict, inverted));
+    EXPECT_EQ(inverted, (std::map<int, std::string>{{1, "a"}, {2, "b"}}));
+    std::vector<std::pair<int, std::string>> pairs;
+    EXPECT_TRUE(Utility::Inverse(dict, pairs));
+    EXPECT_EQ(pairs, (std::vector<std::pair<int, std::string>>{{1, "a"}, {2, "b"}}));
+    const std::vector<std::pair<std::string, int>> list{{"x", 9}, {"y", 8}};
+    EXPECT_TRUE(Utility::Inverse(list, inverted));
+    EXPECT_EQ(inverted, (std::map<int, std::string>{{8, "y"}, {9, "x"}}));
+    EXPECT_TRUE(Utility::Inverse(list, pairs));
+    EXPECT_EQ(pairs, (std::vector<std::pair<int, std::string>>{{9, "x"}, {8, "y"}}));
+
+    EXPECT_FALSE(Utility::Inverse(std::map<std::string, int>{}, inverted));
+    EXPECT_TRUE(inverted.empty());
+    EXPECT_FALSE(Utility::Inverse(std::vector<std::pair<std::string, int>>{}, pairs));
+    EXPECT_TRUE(pairs.empty());
+    const std::map<std::string, int> repeated{{"a", 1}, {"b", 1}};
+    EXPECT_THROW(Utility::Inverse(repeated, inverted), Engine::ArgumentException);
+}
+
+TEST(UtilityTest, GetKeyFindsTheEntryOfAnObject) {
+    auto o1 = std::make_shared<Engine::Object>();
+    auto o2 = std::make_shared<Engine::Object>();
+    auto other = std::make_shared<Engine::Object>();
+    const std::map<std::string, Engine::Ref<Engine::Object>> dict{{"k1", o1}, {"k2", o2}};
+    EXPECT_EQ(Utility::GetKey(dict, Engine::Ref<Engine::Object>(o2)), "k2");
+    EXPECT_EQ(Utility::GetKey(dict, Engine::Ref<Engine::Object>(other)), "k1");
+    EXPECT_EQ(Utility::GetKey(std::map<std::string, Engine::Ref<Engine::Object>>{}, Engine::Ref<Engine::Object>(o1)),
+              "");
+    // A destroyed object equals null.
+    Engine::DestroyImmediate(o2.get());
+    EXPECT_EQ(Utility::GetKey(dict, Engine::Ref<Engine::Object>()), "k2");
 }
