@@ -3,18 +3,14 @@
 #include <concepts>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
+
+// Engine::FormatException (derived from std::runtime_error) is thrown for a malformed composite format string or
+// number format specifier, or an argument index with no argument.
+#include "engine/core/Exceptions.h"
 
 namespace Engine {
-
-// Thrown for a malformed composite format string or number format specifier, or an argument index out of range.
-class FormatException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 template <class T>
 concept HasToString = requires(const T& value) {

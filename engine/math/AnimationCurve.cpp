@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
+#include "engine/core/Exceptions.h"
 #include "engine/math/Mathf.h"
 
 namespace Engine {
@@ -40,7 +40,7 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
 
 const Keyframe& AnimationCurve::operator[](int index) const {
     if (index < 0 || index >= length())
-        throw std::out_of_range("Index out of bounds.");
+        throw IndexOutOfRangeException("Index out of bounds.");
     return _keys[static_cast<size_t>(index)];
 }
 
@@ -72,7 +72,7 @@ int AnimationCurve::AddKey(float time, float value) {
 
 int AnimationCurve::MoveKey(int index, const Keyframe& key) {
     if (index < 0 || index >= length())
-        throw std::out_of_range("Index out of bounds.");
+        throw IndexOutOfRangeException("Index out of bounds.");
     Keyframe moved = key;
     Keyframe old = _keys[static_cast<size_t>(index)];
     _keys.erase(_keys.begin() + index);
@@ -84,7 +84,7 @@ int AnimationCurve::MoveKey(int index, const Keyframe& key) {
 
 void AnimationCurve::RemoveKey(int index) {
     if (index < 0 || index >= length())
-        throw std::out_of_range("Index out of bounds.");
+        throw IndexOutOfRangeException("Index out of bounds.");
     _keys.erase(_keys.begin() + index);
 }
 

@@ -39,9 +39,9 @@ public:
     int AddKey(float time, float value);
     int AddKey(const Keyframe& key);
     // Replaces the key at index and returns its new index. If another key already sits at the new time, the key keeps
-    // its old time. Throws std::out_of_range for a bad index.
+    // its old time. Throws IndexOutOfRangeException for a bad index.
     int MoveKey(int index, const Keyframe& key);
-    // Throws std::out_of_range for a bad index.
+    // Throws IndexOutOfRangeException for a bad index.
     void RemoveKey(int index);
 
     WrapMode preWrapMode() const { return _preWrapMode; }

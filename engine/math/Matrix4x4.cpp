@@ -1,7 +1,8 @@
 #include "engine/math/Matrix4x4.h"
 
 #include <cmath>
-#include <stdexcept>
+
+#include "engine/core/Exceptions.h"
 
 namespace Engine {
 namespace {
@@ -15,19 +16,19 @@ constexpr float Matrix4x4::* kFields[16] = {
 
 int CheckedIndex(int index) {
     if (index < 0 || index > 15)
-        throw std::out_of_range("Invalid matrix index!");
+        throw IndexOutOfRangeException("Invalid matrix index!");
     return index;
 }
 
 int CheckedIndex(int row, int column) {
     if (row < 0 || row > 3 || column < 0 || column > 3)
-        throw std::out_of_range("Invalid matrix index!");
+        throw IndexOutOfRangeException("Invalid matrix index!");
     return row + column * 4;
 }
 
 int CheckedVectorIndex(int index) {
     if (index < 0 || index > 3)
-        throw std::out_of_range("Invalid column or row index!");
+        throw IndexOutOfRangeException("Invalid column or row index!");
     return index;
 }
 

@@ -40,7 +40,7 @@ struct Matrix4x4 {
     // The rotation part, with the scale removed.
     Quaternion rotation() const;
 
-    // Index is row + column * 4. Throws std::out_of_range outside [0, 15].
+    // Index is row + column * 4. Throws IndexOutOfRangeException outside [0, 15].
     float operator[](int index) const;
     float& operator[](int index);
     float operator()(int row, int column) const;

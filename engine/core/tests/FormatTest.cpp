@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/Exceptions.h"
 #include "engine/core/Format.h"
 
 namespace Engine {

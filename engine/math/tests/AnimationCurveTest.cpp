@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <stdexcept>
 
+#include "engine/core/Exceptions.h"
 #include "engine/math/AnimationCurve.h"
 
 namespace Engine {
@@ -89,8 +89,8 @@ TEST(AnimationCurveTest, EditingKeysKeepsThemSortedAndUnique) {
     curve.RemoveKey(0);
     EXPECT_EQ(curve.length(), 3);
     EXPECT_FLOAT_EQ(curve[0].time, 2.0f);
-    EXPECT_THROW(curve.RemoveKey(3), std::out_of_range);
-    EXPECT_THROW(curve.MoveKey(-1, Keyframe()), std::out_of_range);
+    EXPECT_THROW(curve.RemoveKey(3), IndexOutOfRangeException);
+    EXPECT_THROW(curve.MoveKey(-1, Keyframe()), IndexOutOfRangeException);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
+#include "engine/core/Exceptions.h"
 #include "engine/math/Matrix4x4.h"
 
 namespace Engine {
@@ -25,9 +24,9 @@ TEST(Matrix4x4Test, StorageIsColumnMajorAndIndexedByRowThenColumn) {
     EXPECT_EQ(m.m21, 7.0f);
     m.SetColumn(0, Vector4(5, 6, 7, 8));
     EXPECT_EQ(m.m30, 8.0f);
-    EXPECT_THROW(m(4, 0), std::out_of_range);
-    EXPECT_THROW(m[16], std::out_of_range);
-    EXPECT_THROW(m.GetColumn(-1), std::out_of_range);
+    EXPECT_THROW(m(4, 0), IndexOutOfRangeException);
+    EXPECT_THROW(m[16], IndexOutOfRangeException);
+    EXPECT_THROW(m.GetColumn(-1), IndexOutOfRangeException);
     EXPECT_TRUE(Matrix4x4::identity().isIdentity());
 }
 
