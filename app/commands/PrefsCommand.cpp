@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "app/AppCommands.h"
@@ -11,14 +13,35 @@
 #include "engine/device/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
+#include "services/global/OrvPrefs.h"
+#include "services/utils/tools/StringEncryptor.h"
 
 namespace Orvane::App {
 namespace {
 
 constexpr const char* kMask = "<secret>";
 
-// What `prefs dump` was asked for. Further options (decrypting the store body) are added here.
-struct DumpOptions {};
+// What `prefs dump` was asked for.
+struct DumpOptions {
+    bool decrypt = false; // also print the game's encrypted store body, decrypted, as "body"
+};
+
+// The game's store body, decrypted and parsed; null when there is none. Throws when it cannot be read.
+nlohmann::ordered_json DecryptedBody(const std::vector<Engine::PlayerPrefs::Entry>& entries) {
+    for (const auto& entry : entries) {
+        const auto* text = std::get_if<std::string>(&entry.value);
+        if (entry.key != ORVANE::Global::OrvPrefs::EnginePrefsKey || text == nullptr)
+            continue;
+        std::string json;
+        try {
+            json = ORVANE::Utils::Tools::StringEncryptor::Decrypt(*text);
+            return nlohmann::ordered_json::parse(json);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("cannot decrypt the store body: ") + e.what());
+        }
+    }
+    return nullptr;
+}
 
 // The preference keys whose values are never printed: the setting "SecretPreferenceKeys", a JSON array of keys.
 std::set<std::string> SecretKeys() {
@@ -44,7 +67,7 @@ nlohmann::json FloatJson(float value) {
     return static_cast<double>(value);
 }
 
-int Dump(const GameOptions& options, const DumpOptions&) {
+int Dump(const GameOptions& options, const DumpOptions& dumpOptions) {
     std::string dataDir = Engine::Application::FindDataDir(options.dataDir);
     Engine::Config::Load(Engine::Resources::FindContentRoot(options.contentDir), dataDir);
     std::string file = Engine::PlayerPrefs::FileIn(dataDir);
@@ -69,6 +92,14 @@ int Dump(const GameOptions& options, const DumpOptions&) {
         }
     }
     nlohmann::json out = {{"file", file}, {"ints", ints}, {"floats", floats}, {"strings", strings}};
+    if (dumpOptions.decrypt) {
+        try {
+            out["body"] = DecryptedBody(entries);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "orvane prefs dump: %s\n", e.what());
+            return 1;
+        }
+    }
     std::printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return 0;
 }
@@ -78,9 +109,11 @@ const CommandRegistry::Registrar kPrefs("prefs", [](CLI::App& parent, const Game
     prefs->require_subcommand(1)->fallthrough();
     CLI::App* dump = prefs->add_subcommand("dump", "Print the plain preferences as JSON (secret values masked)");
     dump->fallthrough();
-    return std::function<int()>([dump, &options]() -> int {
+    auto dumpOptions = std::make_shared<DumpOptions>();
+    dump->add_flag("--decrypt", dumpOptions->decrypt, "Also print the game's store body, decrypted, as \"body\"");
+    return std::function<int()>([dump, dumpOptions, &options]() -> int {
         if (dump->parsed()) {
-            return Dump(options, DumpOptions{});
+            return Dump(options, *dumpOptions);
         }
         return 2;
     });
