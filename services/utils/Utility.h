@@ -16,9 +16,27 @@
 
 namespace ORVANE::Utils {
 
+namespace Detail {
+// Raw pointers and smart references (shared_ptr, unique_ptr, Engine::Ref) to records.
+template <class T> auto Pointee(const T& p) {
+    if constexpr (std::is_pointer_v<T>) {
+        return p;
+    } else {
+        return p.get();
+    }
+}
+template <class T>
+concept RecordPointer = (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>) || requires(const T& p) {
+    { p.get() } -> std::convertible_to<const volatile void*>;
+    requires std::is_class_v<std::remove_pointer_t<decltype(p.get())>>;
+};
+} // namespace Detail
+
 // How FastSort compares two elements when no comparison function is given: the element's own three-way comparison
 // (`CompareTo`, negative, zero or positive), else its `<=>`, else its `<`. Floating-point numbers use the total order
-// in which NaN precedes every number and equals itself.
+// in which NaN precedes every number and equals itself. Elements that point to records compare the records: an empty
+// element raises Engine::NullReferenceException when its comparison is asked for, the same record is equal to
+// itself, and every record sorts after an empty one.
 template <class T> int ThreeWayCompare(const T& a, const T& b) {
     if constexpr (std::is_floating_point_v<T>) {
         if (a < b)
@@ -29,6 +47,16 @@ template <class T> int ThreeWayCompare(const T& a, const T& b) {
             return 0;
         const bool aNaN = a != a, bNaN = b != b;
         return aNaN == bNaN ? 0 : (aNaN ? -1 : 1);
+    } else if constexpr (Detail::RecordPointer<T>) {
+        const auto* pa = Detail::Pointee(a);
+        const auto* pb = Detail::Pointee(b);
+        if (pa == nullptr)
+            throw Engine::NullReferenceException();
+        if (pa == pb)
+            return 0;
+        if (pb == nullptr)
+            return 1;
+        return ThreeWayCompare(*pa, *pb);
     } else if constexpr (requires { a.CompareTo(b); }) {
         const auto r = a.CompareTo(b);
         return r < 0 ? -1 : (r > 0 ? 1 : 0);

@@ -213,3 +213,23 @@ TEST(UtilityTest, GetKeyFindsTheEntryOfAnObject) {
     Engine::DestroyImmediate(o2.get());
     EXPECT_EQ(Utility::GetKey(dict, Engine::Ref<Engine::Object>()), "k2");
 }
+
+TEST(UtilityTest, FastSortOfRecordPointersComparesTheRecords) {
+    std::vector<std::shared_ptr<Record>> records{std::make_shared<Record>(Record{3, 0}),
+                                                 std::make_shared<Record>(Record{1, 1}),
+                                                 std::make_shared<Record>(Record{2, 2})};
+    Utility::FastSort(records);
+    EXPECT_EQ(records[0]->key, 1);
+    EXPECT_EQ(records[2]->key, 3);
+
+    // Empty slots at the end, as in an under-filled chart array, are compared and fail.
+    records.push_back(nullptr);
+    EXPECT_THROW(Utility::FastSort(records), Engine::NullReferenceException);
+    // An empty first slot is only ever the pivot, and every record sorts after it.
+    std::vector<std::shared_ptr<Record>> leading{nullptr, std::make_shared<Record>(Record{3, 0}),
+                                                 std::make_shared<Record>(Record{1, 1})};
+    Utility::FastSort(leading);
+    EXPECT_EQ(leading[0], nullptr);
+    EXPECT_EQ(leading[1]->key, 1);
+    EXPECT_EQ(leading[2]->key, 3);
+}
