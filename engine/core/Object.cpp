@@ -34,7 +34,7 @@ void Destroy(Object* object, float delaySeconds) {
     if (object == nullptr || !object->IsAlive()) {
         return;
     }
-    if (delaySeconds <= 0 && !object->DefersDestroy()) {
+    if (!object->OnDestroyRequested(delaySeconds)) {
         object->DestroyObject();
         return;
     }

@@ -31,7 +31,8 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    // A component's name is its game object's; renaming either renames both.
+    virtual void SetName(std::string name) { _name = std::move(name); }
     int GetInstanceID() const { return _instanceId; }
     // False once the object was destroyed (Refs read null from then on).
     bool IsAlive() const { return _life->alive.load(std::memory_order_acquire); }
@@ -48,8 +49,11 @@ protected:
     // Destroys the object now. Assets only mark themselves dead; scene objects run their teardown and are freed by
     // their owner.
     virtual void DestroyObject() { MarkDestroyed(); }
-    // Scene objects are never destroyed during the frame that asks for it but at its end.
-    virtual bool DefersDestroy() const { return false; }
+    // Asked by Destroy before anything happens: true when the destroy waits for the end of the frame (scene objects
+    // do), false to destroy now (assets without a delay).
+    virtual bool OnDestroyRequested(float delaySeconds) { return delaySeconds > 0; }
+    // Sets the name without the propagation SetName may do.
+    void SetOwnName(std::string name) { _name = std::move(name); }
 
 private:
     template <class T> friend class Ref;

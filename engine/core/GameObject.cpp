@@ -1,0 +1,370 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+namespace {
+
+unsigned long long NextSequence() {
+    static unsigned long long sequence = 0;
+    return ++sequence;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        path.remove_prefix(slash + 1);
+    }
+    return parts;
+}
+
+GameObject* FindActiveByName(GameObject* object, std::string_view name) {
+    if (!object->activeInHierarchy()) {
+        return nullptr;
+    }
+    if (object->name() == name && object->IsAlive()) {
+        return object;
+    }
+    Transform* transform = object->transform();
+    for (int i = 0; i < transform->childCount(); ++i) {
+        if (GameObject* found = FindActiveByName(transform->GetChild(i)->gameObject(), name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+GameObject::GameObject(std::string name) : Object(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children first, then components, so nothing below outlives what it belongs to.
+    _children.clear();
+    _components.clear();
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    std::unique_ptr<Transform> transform(new Transform());
+    transform->_gameObject = raw;
+    transform->SetOwnName(raw->name());
+    transform->_sequence = NextSequence();
+    raw->_transform = transform.get();
+    raw->_components.push_back(std::move(transform));
+    if (parent != nullptr) {
+        raw->AttachTo(parent->gameObject(), nullptr, std::move(object));
+    } else {
+        raw->AttachTo(nullptr, detail::TargetSceneForNewObjects(), std::move(object));
+    }
+    raw->_activeInHierarchy = raw->_activeSelf && (raw->_parent == nullptr || raw->_parent->_activeInHierarchy);
+    return raw;
+}
+
+void GameObject::SetName(std::string name) {
+    for (auto& component : _components) {
+        component->SetOwnName(name);
+    }
+    SetOwnName(std::move(name));
+}
+
+Scene GameObject::scene() const {
+    detail::SceneData* data = sceneData();
+    return data != nullptr ? Scene(data->handle) : Scene();
+}
+
+detail::SceneData* GameObject::sceneData() const {
+    const GameObject* object = this;
+    while (object->_parent != nullptr) {
+        object = object->_parent;
+    }
+    return object->_scene;
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, int executionOrder) {
+    Component* raw = component.get();
+    raw->_gameObject = this;
+    raw->SetOwnName(name());
+    raw->_sequence = NextSequence();
+    _components.push_back(std::move(component));
+    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+        behaviour->_executionOrder = executionOrder;
+        Lifecycle::Register(behaviour);
+        if (IsAlive() && !_tearingDown && _activeInHierarchy) {
+            Lifecycle::Activate({behaviour});
+        }
+    }
+    return raw;
+}
+
+RectTransform* GameObject::UseRectTransform() {
+    if (auto* rect = dynamic_cast<RectTransform*>(_transform)) {
+        return rect;
+    }
+    std::unique_ptr<RectTransform> rect(new RectTransform());
+    RectTransform* raw = rect.get();
+    raw->_gameObject = this;
+    raw->SetOwnName(name());
+    raw->_sequence = _transform->_sequence;
+    raw->_localPosition = _transform->_localPosition;
+    raw->_localRotation = _transform->_localRotation;
+    raw->_localScale = _transform->_localScale;
+
+    Transform* old = _transform;
+    auto it = std::find_if(_components.begin(), _components.end(), [old](auto& c) { return c.get() == old; });
+    std::unique_ptr<Component> oldOwned = std::move(*it);
+    *it = std::move(rect);
+    _transform = raw;
+    old->MarkDestroyed();
+    Lifecycle::Bury(std::move(oldOwned));
+
+    // The old local x and y become the anchored position, so a fresh object under a panel sits at its anchor.
+    raw->_anchoredPosition = {raw->_localPosition.x, raw->_localPosition.y};
+    raw->ApplyAnchoredPosition();
+    Transform* asTransform = raw;
+    asTransform->MarkSubtreeDirty();
+    raw->OnRectChanged();
+    return raw;
+}
+
+void GameObject::RemoveComponent(Component* component) {
+    if (component == _transform) {
+        Debug::LogError("Can't destroy Transform component of '" + name() +
+                        "'. If you want to destroy the game object, please call 'Destroy' on the game object "
+                        "instead.");
+        return;
+    }
+    auto it = std::find_if(_components.begin(), _components.end(), [component](auto& c) { return c.get() == component; });
+    if (it == _components.end()) {
+        return;
+    }
+    if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+        Lifecycle::TearDown(behaviour, true);
+    }
+    component->MarkDestroyed();
+    // The callbacks may have added components: find it again.
+    it = std::find_if(_components.begin(), _components.end(), [component](auto& c) { return c.get() == component; });
+    if (it != _components.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        _components.erase(it);
+        Lifecycle::Bury(std::move(owned));
+    }
+}
+
+bool GameObject::OnDestroyRequested(float delaySeconds) {
+    if (delaySeconds <= 0) {
+        _destroyPending = true;
+    }
+    return true;
+}
+
+bool GameObject::IsDestroyPending() const {
+    for (const GameObject* object = this; object != nullptr; object = object->_parent) {
+        if (object->_destroyPending) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameObject::DestroyObject() {
+    if (_tearingDown) {
+        return;
+    }
+    TearDown(true);
+    Lifecycle::Bury(DetachFromOwner());
+}
+
+namespace {
+
+void MarkTearingDown(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    Transform* transform = object->transform();
+    for (int i = 0; i < transform->childCount(); ++i) {
+        MarkTearingDown(transform->GetChild(i)->gameObject(), out);
+    }
+}
+
+} // namespace
+
+void GameObject::TearDown(bool runCallbacks) {
+    std::vector<GameObject*> tree;
+    MarkTearingDown(this, tree);
+    for (GameObject* object : tree) {
+        object->_tearingDown = true;
+    }
+    std::vector<Behaviour*> behaviours;
+    CollectBehaviours(behaviours, false);
+    if (runCallbacks) {
+        Lifecycle::Deactivate(behaviours);
+    }
+    for (Behaviour* behaviour : behaviours) {
+        if (behaviour->IsAlive()) {
+            Lifecycle::TearDown(behaviour, runCallbacks);
+        }
+    }
+    // Whatever the callbacks added to the tree dies with it.
+    tree.clear();
+    MarkTearingDown(this, tree);
+    for (GameObject* object : tree) {
+        object->_tearingDown = true;
+        for (auto& component : object->_components) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                Lifecycle::Unregister(behaviour);
+            }
+            component->MarkDestroyed();
+        }
+        object->MarkDestroyed();
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) {
+        return;
+    }
+    _activeSelf = active;
+    bool was = _activeInHierarchy;
+    RefreshActiveInHierarchy();
+    if (was == _activeInHierarchy || !IsAlive() || _tearingDown) {
+        return;
+    }
+    std::vector<Behaviour*> behaviours;
+    if (_activeInHierarchy) {
+        CollectBehaviours(behaviours, true);
+        Lifecycle::Activate(behaviours);
+    } else {
+        CollectBehaviours(behaviours, false);
+        Lifecycle::Deactivate(behaviours);
+    }
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    bool active = _activeSelf && (_parent == nullptr || _parent->_activeInHierarchy);
+    if (active == _activeInHierarchy) {
+        return;
+    }
+    _activeInHierarchy = active;
+    for (auto& child : _children) {
+        child->RefreshActiveInHierarchy();
+    }
+}
+
+void GameObject::CollectBehaviours(std::vector<Behaviour*>& out, bool activeOnly) {
+    if (activeOnly && !_activeInHierarchy) {
+        return;
+    }
+    for (auto& component : _components) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            out.push_back(behaviour);
+        }
+    }
+    for (auto& child : _children) {
+        child->CollectBehaviours(out, activeOnly);
+    }
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+    if (_parent != nullptr) {
+        list = &_parent->_children;
+    } else if (_scene != nullptr) {
+        list = &_scene->roots;
+    }
+    _parent = nullptr;
+    _scene = nullptr;
+    if (list == nullptr) {
+        return nullptr;
+    }
+    auto it = std::find_if(list->begin(), list->end(), [this](auto& o) { return o.get() == this; });
+    if (it == list->end()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> self = std::move(*it);
+    list->erase(it);
+    return self;
+}
+
+void GameObject::AttachTo(GameObject* parent, detail::SceneData* scene, std::unique_ptr<GameObject> self, int index) {
+    auto& list = parent != nullptr ? parent->_children : scene->roots;
+    _parent = parent;
+    _scene = parent != nullptr ? nullptr : scene;
+    if (index < 0 || index > static_cast<int>(list.size())) {
+        list.push_back(std::move(self));
+    } else {
+        list.insert(list.begin() + index, std::move(self));
+    }
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    bool rootOnly = !name.empty() && name.front() == '/';
+    auto parts = SplitPath(name);
+    if (parts.empty()) {
+        return nullptr;
+    }
+    for (detail::SceneData* scene : detail::LoadedScenes(true)) {
+        for (auto& root : scene->roots) {
+            GameObject* first = nullptr;
+            if (rootOnly) {
+                first = root->activeInHierarchy() && root->name() == parts.front() ? root.get() : nullptr;
+            } else {
+                first = FindActiveByName(root.get(), parts.front());
+            }
+            if (first == nullptr) {
+                continue;
+            }
+            if (parts.size() == 1) {
+                return first;
+            }
+            std::string rest;
+            for (size_t i = 1; i < parts.size(); ++i) {
+                rest += (i > 1 ? "/" : "");
+                rest += parts[i];
+            }
+            if (Transform* found = first->transform()->Find(rest); found != nullptr && found->gameObject()->activeInHierarchy()) {
+                return found->gameObject();
+            }
+        }
+    }
+    return nullptr;
+}
+
+void DontDestroyOnLoad(Object* object) {
+    GameObject* gameObject = dynamic_cast<GameObject*>(object);
+    if (gameObject == nullptr) {
+        if (auto* component = dynamic_cast<Component*>(object)) {
+            gameObject = component->gameObject();
+        }
+    }
+    if (gameObject == nullptr || !gameObject->IsAlive()) {
+        return;
+    }
+    if (gameObject->_parent != nullptr) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        return;
+    }
+    detail::SceneData* persistent = detail::PersistentScene();
+    if (gameObject->_scene == persistent) {
+        return;
+    }
+    auto self = gameObject->DetachFromOwner();
+    gameObject->AttachTo(nullptr, persistent, std::move(self));
+}
+
+} // namespace Engine
