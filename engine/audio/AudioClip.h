@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,9 +17,21 @@ enum class AudioDataLoadState { Unloaded = 0, Loading = 1, Loaded = 2, Failed = 
 
 // A sound asset: decoded sample data (interleaved float, -1 to 1) with its channel count and frequency. Clips are
 // decoded whole with libsndfile (WAV, OGG, FLAC, MP3 and the other formats it reads) when they are loaded, from a
-// file, from bytes (downloads) or made in code. Read on the main thread; decoding may run on any thread.
+// file (Resources: .wav .ogg .flac .mp3), from bytes (downloads) or made in code. Read on the main thread; decoding
+// may run on any thread.
 class AudioClip : public Object {
 public:
+    // Sound data decoded from a file, before it becomes a clip.
+    struct Decoded {
+        int channels = 0;
+        int frequency = 0;
+        std::vector<float> samples;
+    };
+    // Decodes a whole sound file held in memory; throws std::runtime_error with the reason when it cannot be read.
+    // Touches no engine object, so it may run on any thread.
+    static Decoded DecodeBytes(std::span<const std::byte> bytes);
+    static std::shared_ptr<AudioClip> FromDecoded(std::string name, Decoded decoded);
+
     // An empty clip of `lengthSamples` frames of silence; null for a bad size, channel count or frequency.
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
     // Decodes a whole sound file held in memory; null (with the reason in error) when it cannot be read.
@@ -43,9 +54,12 @@ public:
     // Writes interleaved samples from frame offsetFrames on, wrapping round past the end.
     bool SetData(std::span<const float> data, int offsetFrames);
 
-    // The clip as the mixer plays it: stereo at `rate`, converted with libsoxr on first use and kept. Thread-safe.
-    // Null for an empty clip.
+    // The clip as the mixer plays it: stereo at `rate`, made on first use and kept (converted with libsoxr when the
+    // rates differ; a stereo clip at that rate is played from its own data). Null for an empty clip.
     std::shared_ptr<AudioSampleData> PlaybackData(int32_t rate) const;
+
+    // Makes Resources read clips from .wav, .ogg, .flac and .mp3 files; called on the first load of a clip.
+    static void RegisterAssetType();
 
 private:
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
@@ -54,8 +68,8 @@ private:
     int _frequency = 0;
     int _frames = 0;
     AudioDataLoadState _loadState = AudioDataLoadState::Unloaded;
-    std::vector<float> _samples;
-    mutable std::mutex _playbackMutex;
+    // The clip's own samples; shared with voices that play it, so it is copied before a write while shared.
+    std::shared_ptr<AudioSampleData> _data;
     mutable std::shared_ptr<AudioSampleData> _playback;
 };
 

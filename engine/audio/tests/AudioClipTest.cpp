@@ -1,4 +1,5 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/resources/Resources.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -53,6 +54,16 @@ TEST(AudioClipTest, DecodesTheWavFixtureToItsSamples) {
         EXPECT_EQ(data[2 * i], static_cast<float>(left) / 32768.0f) << i;
         EXPECT_EQ(data[2 * i + 1], static_cast<float>(-left - 1) / 32768.0f) << i;
     }
+}
+
+TEST(AudioClipTest, LoadsThroughResourcesByPath) {
+    Resources::SetRoot(kFixtures.string());
+    const std::shared_ptr<AudioClip> clip = Resources::Load<AudioClip>("stereo16");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), "stereo16");
+    EXPECT_EQ(clip->samples(), 8);
+    EXPECT_EQ(Resources::Load<AudioClip>("stereo16"), clip);
+    EXPECT_EQ(Resources::Load<AudioClip>("missing"), nullptr);
 }
 
 TEST(AudioClipTest, DecodesLosslessAndLossyFormats) {
