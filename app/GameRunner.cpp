@@ -1,26 +1,128 @@
 #include "app/GameRunner.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+
+#include "engine/core/Config.h"
+#include "engine/device/Application.h"
+#include "engine/host/AppPaths.h"
+#include "engine/host/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tasks/MainThread.h"
+#include "engine/time/Time.h"
 
 namespace Orvane::App {
+namespace {
+
+// The scene the game opens with once its screens are registered; until then the engine's empty boot scene.
+constexpr const char* kFirstScene = "0SplashScene";
+constexpr const char* kBootScene = "Empty";
+constexpr int kDefaultFrameRate = 60;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) { stopRequested = 1; }
+
+void InstallStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// Whether the run should go on after `frames` frames.
+bool KeepRunning(const GameOptions& options, long frames) {
+    if (stopRequested != 0 || Engine::Application::isQuitRequested()) {
+        return false;
+    }
+    if (options.frames >= 0 && frames >= options.frames) {
+        return false;
+    }
+    if (options.seconds >= 0 && Engine::Time::unscaledTimeAsDouble() >= options.seconds - 1e-9) {
+        return false;
+    }
+    return true;
+}
+
+void StartEngine(const GameOptions& options) {
+    std::string content = Engine::Resources::FindContentRoot(options.contentDir);
+    std::string data = Engine::Application::FindDataDir(options.dataDir);
+    Engine::AppPaths::Set(content, data);
+    Engine::MainThread::SetCurrentAsMain();
+    Engine::Application::InitDesktop(data);
+    Engine::Config::Load(content, data);
+    Engine::Resources::SetRoot(content);
+
+    if (!Engine::SceneManager::IsRegistered(kBootScene)) {
+        Engine::SceneManager::Register(kBootScene, [] {});
+    }
+    Engine::SceneManager::LoadScene(Engine::SceneManager::IsRegistered(kFirstScene) ? kFirstScene : kBootScene);
+}
+
+// Sleeps until the next frame is due at the target frame rate.
+void PaceFrame(std::chrono::steady_clock::time_point& next) {
+    int fps = Engine::Application::targetFrameRate();
+    auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / (fps > 0 ? fps : kDefaultFrameRate)));
+    next += period;
+    auto now = std::chrono::steady_clock::now();
+    if (next > now) {
+        std::this_thread::sleep_until(next);
+    } else {
+        next = now; // fell behind: do not try to catch up
+    }
+}
+
+} // namespace
 
 int RunGame(const GameOptions& options) {
-    if (!options.headless) {
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
-            std::fprintf(stderr, "orvane: the game window needs a display (DISPLAY is not set).\n"
-                                 "Run 'orvane --headless' to play the frame loop without a window, "
-                                 "or start it under a display server (for example 'xvfb-run -a orvane').\n");
-            return 2;
+    if (!options.headless && !HasDisplay()) {
+        std::fprintf(stderr, "orvane: the game window needs a display (DISPLAY is not set).\n"
+                             "Run 'orvane --headless' to play the frame loop without a window, "
+                             "or start it under a display server (for example 'xvfb-run -a orvane').\n");
+        return 2;
+    }
+    stopRequested = 0;
+    InstallStopSignals();
+    StartEngine(options);
+
+    long frames = 0;
+    auto next = std::chrono::steady_clock::now();
+    if (options.headless) {
+        // A manual clock moves one fixed step per frame. With a frame or time limit the frames run as fast as they
+        // can; without one the run keeps pace with real time until it is stopped.
+        bool paced = options.frames < 0 && options.seconds < 0;
+        Engine::HeadlessHost host;
+        while (KeepRunning(options, frames)) {
+            host.Step();
+            ++frames;
+            if (paced) {
+                PaceFrame(next);
+            }
+        }
+    } else {
+        // No window yet: the same loop on the real clock at the target frame rate.
+        Engine::Time::SetClock(std::make_shared<Engine::RealClock>());
+        while (KeepRunning(options, frames)) {
+            Engine::RunFrame();
+            ++frames;
+            PaceFrame(next);
         }
     }
-    long frames = options.frames >= 0 ? options.frames : (options.headless ? 600 : -1);
-    for (long i = 0; i < frames; ++i) {
-        // The engine's frame loop takes over here.
-    }
-    return 0;
+    Engine::Shutdown();
+    return Engine::Application::exitCode();
 }
 
 } // namespace Orvane::App

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/tasks/Routine.h"
+#include "engine/tasks/RoutineScheduler.h"
 
 namespace Engine {
 
@@ -19,6 +21,9 @@ namespace Engine {
 //     class LevelManager : public Engine::Behaviour { public: static constexpr int kExecutionOrder = -100; ... };
 // Types without one have order 0.
 //
+// Frame routines started with StartRoutine belong to the behaviour: they stop when its game object is deactivated
+// or when it is destroyed (not when it is merely disabled), or with StopRoutine / StopAllRoutines.
+//
 // An exception thrown out of any of these is logged and the frame goes on.
 class Behaviour : public Component {
 public:
@@ -27,6 +32,12 @@ public:
     // Enabled and on a game object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
     int executionOrder() const { return _executionOrder; }
+
+    // Runs the routine at once up to its first wait, then once per frame in the routine phase. On an inactive game
+    // object nothing starts: the error is logged and the handle is empty.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
 
 protected:
     Behaviour() = default;

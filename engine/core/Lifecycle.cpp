@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/tasks/RoutineScheduler.h"
 
 namespace Engine {
 namespace {
@@ -244,6 +245,6 @@ void Lifecycle::Reset() {
     s.batchDepth = 0;
 }
 
-void Lifecycle::StopRoutinesOf(Behaviour*) {}
+void Lifecycle::StopRoutinesOf(Behaviour* behaviour) { RoutineScheduler::StopAll(behaviour); }
 
 } // namespace Engine

@@ -50,7 +50,7 @@ public:
     static void Guard(const std::function<void()>& fn);
     static void Reset();
 
-    // Routine owners stop their routines here (deactivation, destruction); replaced when routines are wired.
+    // Stops the behaviour's frame routines (deactivation, destruction).
     static void StopRoutinesOf(Behaviour* behaviour);
 };
 

@@ -8,6 +8,8 @@
 #include "engine/host/PlatformEvents.h"
 #include "engine/host/RenderBackend.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tasks/MainThread.h"
+#include "engine/tasks/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -49,10 +51,13 @@ void RunFrame() {
     Lifecycle::Guard(SceneManager::ActivatePendingLoads);
     Lifecycle::Guard(Lifecycle::RunStarts);
     Lifecycle::Guard(Lifecycle::RunUpdates);
+    Lifecycle::Guard(MainThread::Pump);
+    Lifecycle::Guard(RoutineScheduler::Step);
     Lifecycle::Guard(Lifecycle::RunLateUpdates);
     Lifecycle::Guard([] { Object::ProcessPendingDestroys(Time::timeAsDouble()); });
     Lifecycle::Guard(Lifecycle::FlushGraveyard);
     Lifecycle::Guard([] { RenderBackend::current().Render(); });
+    Lifecycle::Guard(RoutineScheduler::StepEndOfFrame);
     Lifecycle::Guard([] { RenderBackend::current().EndOfFrame(); });
 }
 

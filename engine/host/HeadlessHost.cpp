@@ -4,6 +4,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/host/Engine.h"
+#include "engine/tasks/MainThread.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -11,6 +12,7 @@ namespace Engine {
 HeadlessHost::HeadlessHost(double step) : _clock(std::make_shared<ManualClock>()), _step(kDefaultStep) {
     SetStep(step);
     Time::SetClock(_clock);
+    MainThread::SetCurrentAsMain();
 }
 
 void HeadlessHost::SetStep(double seconds) {

@@ -7,6 +7,7 @@
 #include "engine/host/Engine.h"
 #include "engine/host/PlatformEvents.h"
 #include "engine/scene/Transform.h"
+#include "engine/tasks/Waits.h"
 #include "engine/testing/EngineFixture.h"
 
 using namespace Engine;
@@ -44,6 +45,17 @@ protected:
     void Update() override {
         Recorder::Update();
         Destroy(gameObject());
+    }
+};
+
+class Counter : public Behaviour {
+public:
+    int ticks = 0;
+    Routine Tick() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
     }
 };
 
@@ -223,4 +235,43 @@ TEST_F(BehaviourTest, PlatformEventsReachActiveBehavioursBeforeUpdate) {
     Shutdown();
     EXPECT_EQ(Trace(), (Strings{"On.Quit", "On.OnDisable", "On.OnDestroy", "Off.OnDestroy"}));
     EXPECT_EQ(SceneManager::sceneCount(), 0);
+}
+
+TEST_F(BehaviourTest, RoutinesStopWithDeactivationAndDestructionButNotDisabling) {
+    LoadScene("Empty", [] {});
+    GameObject* object = GameObject::Create("C");
+    auto* counter = object->AddComponent<Counter>();
+    RoutineHandle handle = counter->StartRoutine(counter->Tick());
+    EXPECT_TRUE(handle);
+    EXPECT_EQ(counter->ticks, 1);
+    Step(2);
+    EXPECT_EQ(counter->ticks, 3);
+
+    counter->SetEnabled(false);
+    Step();
+    EXPECT_EQ(counter->ticks, 4);
+    counter->SetEnabled(true);
+
+    object->SetActive(false);
+    Step();
+    EXPECT_EQ(counter->ticks, 4);
+    EXPECT_FALSE(RoutineScheduler::IsRunning(handle));
+    EXPECT_FALSE(counter->StartRoutine(counter->Tick()));
+    EXPECT_TRUE(log.ContainsError("Coroutine couldn't be started because the game object 'C' is inactive!"));
+
+    object->SetActive(true);
+    handle = counter->StartRoutine(counter->Tick());
+    counter->StopRoutine(handle);
+    Step();
+    EXPECT_EQ(counter->ticks, 5);
+    counter->StartRoutine(counter->Tick());
+    counter->StartRoutine(counter->Tick());
+    counter->StopAllRoutines();
+    Step();
+    EXPECT_EQ(counter->ticks, 7);
+
+    counter->StartRoutine(counter->Tick());
+    Destroy(object);
+    Step(3);
+    EXPECT_EQ(RoutineScheduler::Count(), 0u);
 }

@@ -7,6 +7,8 @@
 #include "engine/host/Engine.h"
 #include "engine/host/PlatformEvents.h"
 #include "engine/host/RenderBackend.h"
+#include "engine/tasks/MainThread.h"
+#include "engine/tasks/Waits.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/time/Time.h"
 
@@ -22,15 +24,31 @@ Strings& Trace() {
 
 class Phases : public Behaviour {
 protected:
-    void Start() override { Trace().push_back("Start"); }
+    void Start() override {
+        Trace().push_back("Start");
+        StartRoutine(Steps());
+    }
     void Update() override {
         Trace().push_back("Update");
-        if (Time::frameCount() == 2) {
+        MainThread::Post([] { Trace().push_back("Posted"); });
+        if (Time::frameCount() == 3) {
             Destroy(gameObject());
         }
     }
     void LateUpdate() override { Trace().push_back("LateUpdate"); }
     void OnDestroy() override { Trace().push_back("OnDestroy"); }
+
+    Routine Steps() {
+        Trace().push_back("Routine started");
+        co_await NextFrame{};
+        Trace().push_back("Routine");
+        co_await EndOfFrame{};
+        Trace().push_back("Routine end of frame");
+        co_await NextFrame{};
+        Trace().push_back("Routine frame 3");
+        co_await NextFrame{};
+        Trace().push_back("never: the owner is gone");
+    }
 };
 
 class TracingBackend : public RenderBackend {
@@ -59,9 +77,18 @@ TEST_F(EngineTest, PhasesRunInTheirOrder) {
         GameObject::Create("P")->AddComponent<Phases>();
     });
     SceneManager::LoadScene("Phases");
-    Step(2);
-    EXPECT_EQ(Trace(), (Strings{"Poll", "Build", "Start", "Update", "LateUpdate", "Render", "EndOfFrame", "Poll",
-                                "Update", "LateUpdate", "OnDestroy", "Render", "EndOfFrame"}));
+    Step(4);
+    EXPECT_EQ(Trace(), (Strings{// frame 1
+                                "Poll", "Build", "Start", "Routine started", "Update", "Posted", "LateUpdate",
+                                "Render", "EndOfFrame",
+                                // frame 2
+                                "Poll", "Update", "Posted", "Routine", "LateUpdate", "Render", "Routine end of frame",
+                                "EndOfFrame",
+                                // frame 3: destroyed in Update, gone after LateUpdate
+                                "Poll", "Update", "Posted", "Routine frame 3", "LateUpdate", "OnDestroy", "Render",
+                                "EndOfFrame",
+                                // frame 4
+                                "Poll", "Render", "EndOfFrame"}));
 }
 
 TEST_F(EngineTest, EveryFrameAdvancesTheClockOnce) {
