@@ -97,7 +97,8 @@ public:
     bool IsFaulted() const { return _state && _state->IsCompleted() && Is(detail::TaskStateBase::Status::Faulted); }
     bool IsCanceled() const { return _state && _state->IsCompleted() && Is(detail::TaskStateBase::Status::Canceled); }
 
-    // The result of a finished task; rethrows its exception. Throws InvalidOperationException while it runs.
+    // The result of a finished task (a copy; a reference for a type that cannot be copied); rethrows its exception.
+    // Throws InvalidOperationException while it runs.
     decltype(auto) Result() const {
         if (!IsCompleted()) {
             throw InvalidOperationException("The task has not completed yet.");
@@ -106,6 +107,9 @@ public:
             if (_state) {
                 _state->ThrowIfFailed();
             }
+        } else if constexpr (std::is_copy_constructible_v<T>) {
+            _state->ThrowIfFailed();
+            return T(_state->value());
         } else {
             _state->ThrowIfFailed();
             return static_cast<const T&>(_state->value());

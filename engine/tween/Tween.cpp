@@ -9,6 +9,13 @@
 namespace Engine {
 
 namespace detail {
+namespace {
+
+// Times this close to an end count as reached, so that a sum of frame steps landing a hair below a tween's exact
+// duration on a manual clock does not cost a frame.
+constexpr double kTimeSlack = 1e-6;
+
+} // namespace
 
 void TweenCore::SetTarget(Ref<Object> target) {
     _targetKey = target.get();
@@ -40,7 +47,7 @@ void TweenCore::Advance(double step) {
         return;
     }
     _elapsed += step;
-    if (_elapsed < delay) {
+    if (_elapsed + kTimeSlack < delay) {
         return;
     }
     try {
@@ -48,9 +55,9 @@ void TweenCore::Advance(double step) {
             _started = true;
             Begin();
         }
-        double played = _elapsed - delay;
+        double played = std::max(_elapsed - delay, 0.0);
         double length = duration;
-        if (length <= 0 || (loops >= 0 && played >= length * std::max(loops, 1))) {
+        if (length <= 0 || (loops >= 0 && played + kTimeSlack >= length * std::max(loops, 1))) {
             Finish();
             return;
         }
