@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/Debug.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/tasks/Tasks.h"
 #include "engine/tasks/tests/AsyncTestKit.h"
 
@@ -84,6 +85,21 @@ TEST_F(DelayTest, AwaitedOnAWorkerItResumesOnTheMainThread) {
     }
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_TRUE(onMain);
+}
+
+TEST_F(DelayTest, FinishesInTheExactFrameOfTheHeadlessHost) {
+    HeadlessHost host;
+    int resumedIn = 0;
+    auto body = [&]() -> Task<> {
+        co_await Delay(100);
+        resumedIn = Time::frameCount();
+    };
+    Task<> task = body();
+    host.Step(5);
+    EXPECT_FALSE(task.IsCompleted());
+    host.Step();
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_EQ(resumedIn, 6);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/tasks/Delay.h"
 #include "engine/tasks/tests/AsyncTestKit.h"
 
 namespace Engine {
@@ -259,6 +261,25 @@ TEST_F(RoutineSchedulerTest, AnExceptionEndsThatRoutineOnlyAndIsLogged) {
     EXPECT_EQ(RoutineScheduler::Count(), 1u);
     RoutineScheduler::Clear();
     EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+TEST_F(RoutineSchedulerTest, TheFrameLoopRunsTaskContinuationsThenRoutinesThenEndOfFrame) {
+    HeadlessHost host;
+    auto frame = [] { return " " + std::to_string(Time::frameCount()); };
+    auto task = [&]() -> Task<> {
+        co_await Delay(50);
+        log.push_back("task" + frame());
+    };
+    Task<> loading = task();
+    auto routine = [&]() -> Routine {
+        co_await WaitUntil([&] { return loading.IsCompleted(); });
+        log.push_back("routine" + frame());
+        co_await EndOfFrame{};
+        log.push_back("end of frame" + frame());
+    };
+    RoutineScheduler::Start(owner, routine());
+    host.Step(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"task 3", "routine 3", "end of frame 3"}));
 }
 
 } // namespace
