@@ -14,12 +14,13 @@ namespace {
 // exact deadline does not cost a frame.
 constexpr double kDeadlineSlack = 1e-6;
 
-double Now(DelayType type) { return type == DelayType::Scaled ? Time::timeAsDouble() : Time::realtimeSinceStartup(); }
+double Now(DelayType type) {
+    return type == DelayType::Scaled ? Time::timeAsDouble() : Time::realtimeSinceStartup();
+}
 
 class DelayWork final : public PendingWork {
 public:
-    DelayWork(std::coroutine_handle<> handle, DelayType type, double deadline, CancellationToken token,
-              bool* canceled)
+    DelayWork(std::coroutine_handle<> handle, DelayType type, double deadline, CancellationToken token, bool* canceled)
         : _coroutine(handle), _type(type), _deadline(deadline), _token(std::move(token)), _canceled(canceled) {}
 
     bool Poll() override {

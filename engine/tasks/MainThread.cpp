@@ -68,13 +68,17 @@ void ResetMainThread() {
 
 } // namespace
 
-void MainThread::SetCurrentAsMain() { State().mainId.store(std::this_thread::get_id(), std::memory_order_release); }
+void MainThread::SetCurrentAsMain() {
+    State().mainId.store(std::this_thread::get_id(), std::memory_order_release);
+}
 
 bool MainThread::IsMainThread() {
     return State().mainId.load(std::memory_order_acquire) == std::this_thread::get_id();
 }
 
-std::thread::id MainThread::id() { return State().mainId.load(std::memory_order_acquire); }
+std::thread::id MainThread::id() {
+    return State().mainId.load(std::memory_order_acquire);
+}
 
 void MainThread::Post(std::function<void()> work) {
     if (work) {

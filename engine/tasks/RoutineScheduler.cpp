@@ -85,7 +85,9 @@ void Resume(Record& record) {
     }
 }
 
-bool OwnerGone(const Record& record) { return record.owner.IsDestroyed(); }
+bool OwnerGone(const Record& record) {
+    return record.owner.IsDestroyed();
+}
 
 bool ReadyInStep(Record& record, int frame) {
     const detail::RoutineWait& wait = record.run.wait;

@@ -8,7 +8,9 @@
 
 namespace Engine::detail {
 
-bool MainThreadSwitch::await_ready() const noexcept { return MainThread::IsMainThread(); }
+bool MainThreadSwitch::await_ready() const noexcept {
+    return MainThread::IsMainThread();
+}
 
 void MainThreadSwitch::await_suspend(std::coroutine_handle<> awaiting) const {
     MainThread::PostWork(std::make_unique<MainThreadResume>(awaiting));

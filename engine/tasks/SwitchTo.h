@@ -24,10 +24,14 @@ public:
 
 // `co_await SwitchToMainThread()`: continues on the main thread, at once when already there, else at the next
 // MainThread::Pump.
-inline detail::MainThreadSwitch SwitchToMainThread() { return {}; }
+inline detail::MainThreadSwitch SwitchToMainThread() {
+    return {};
+}
 
 // `co_await SwitchToThreadPool()`: continues on a worker of the ThreadPool. This always leaves the calling thread,
 // even when it is a worker already.
-inline detail::ThreadPoolSwitch SwitchToThreadPool() { return {}; }
+inline detail::ThreadPoolSwitch SwitchToThreadPool() {
+    return {};
+}
 
 } // namespace Engine

@@ -50,10 +50,8 @@ public:
     TaskPromise() : TaskPromiseBase(std::make_shared<TaskState<T>>()) {}
     Task<T> get_return_object();
     template <class U = T>
-        requires std::is_convertible_v<U&&, T>
-    void return_value(U&& value) {
-        static_cast<TaskState<T>&>(*_state).SetValue(std::forward<U>(value));
-    }
+    requires std::is_convertible_v<U&&, T>
+    void return_value(U&& value) { static_cast<TaskState<T>&>(*_state).SetValue(std::forward<U>(value)); }
 };
 
 template <> class TaskPromise<void> : public TaskPromiseBase {

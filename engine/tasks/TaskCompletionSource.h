@@ -65,7 +65,7 @@ protected:
 template <class T = void> class TaskCompletionSource : public detail::CompletionSourceBase<T> {
 public:
     template <class U = T>
-        requires std::is_convertible_v<U&&, T>
+    requires std::is_convertible_v<U&&, T>
     bool TrySetResult(U&& value) {
         auto state = this->_core->state;
         if (!state->TryClaim()) {
@@ -76,7 +76,7 @@ public:
         return true;
     }
     template <class U = T>
-        requires std::is_convertible_v<U&&, T>
+    requires std::is_convertible_v<U&&, T>
     void SetResult(U&& value) {
         if (!TrySetResult(std::forward<U>(value))) {
             this->ThrowAlreadyCompleted();

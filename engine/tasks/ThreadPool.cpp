@@ -115,9 +115,13 @@ void ThreadPool::Run(std::function<void()> work) {
     }
 }
 
-int ThreadPool::WorkerCount() { return Pool().size(); }
+int ThreadPool::WorkerCount() {
+    return Pool().size();
+}
 
-bool ThreadPool::IsWorkerThread() { return tIsWorker; }
+bool ThreadPool::IsWorkerThread() {
+    return tIsWorker;
+}
 
 bool ThreadPool::WaitIdle(std::chrono::milliseconds timeout) {
     if (tIsWorker) {

@@ -8,8 +8,8 @@
 namespace Engine {
 
 // Waits that frame routines and tasks share. In a Routine they are frame waits stepped by the RoutineScheduler; in a
-// Task, `co_await NextFrame()`, `co_await WaitUntil(pred)` and `co_await WaitWhile(pred)` resume on the main thread at a
-// later MainThread::Pump. WaitForSeconds, WaitForSecondsRealtime and EndOfFrame are routine waits only (tasks use
+// Task, `co_await NextFrame()`, `co_await WaitUntil(pred)` and `co_await WaitWhile(pred)` resume on the main thread at
+// a later MainThread::Pump. WaitForSeconds, WaitForSecondsRealtime and EndOfFrame are routine waits only (tasks use
 // Delay).
 
 // Until the next frame.
@@ -69,7 +69,9 @@ private:
 
 } // namespace detail
 
-inline detail::NextFrameAwaiter operator co_await(NextFrame) { return {}; }
+inline detail::NextFrameAwaiter operator co_await(NextFrame) {
+    return {};
+}
 inline detail::PredicateAwaiter operator co_await(WaitUntil wait) {
     return detail::PredicateAwaiter(std::move(wait.predicate), true);
 }

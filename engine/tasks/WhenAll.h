@@ -67,8 +67,7 @@ template <class T, class F> void OnCompleted(const Task<T>& task, F callback) {
 // A task that finishes when every given task has finished. When any failed, it fails with the exception of the first
 // failed task in the given order, but only after all of them finished. The results come in the given order.
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     std::exception_ptr first;
     for (const auto& task : tasks) {
         co_await detail::AwaitKeepingFirstError(task, first);
@@ -97,8 +96,7 @@ inline Task<> WhenAll(std::vector<Task<>> tasks) {
 // The variadic form: Task<> when every task is a Task<>, else a tuple of the results (std::monostate for the void
 // ones).
 template <class... Ts>
-    requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...))
-Task<> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 && (std::is_void_v<Ts> && ...)) Task<> WhenAll(Task<Ts>... tasks) {
     std::exception_ptr first;
     ((co_await detail::AwaitKeepingFirstError(tasks, first)), ...);
     if (first) {
@@ -107,8 +105,8 @@ Task<> WhenAll(Task<Ts>... tasks) {
 }
 
 template <class... Ts>
-    requires(sizeof...(Ts) > 0 && !(std::is_void_v<Ts> && ...))
-Task<std::tuple<detail::WhenAllValue<Ts>...>> WhenAll(Task<Ts>... tasks) {
+requires(sizeof...(Ts) > 0 &&
+         !(std::is_void_v<Ts> && ...)) Task<std::tuple<detail::WhenAllValue<Ts>...>> WhenAll(Task<Ts>... tasks) {
     std::exception_ptr first;
     ((co_await detail::AwaitKeepingFirstError(tasks, first)), ...);
     if (first) {
@@ -132,8 +130,7 @@ template <class T> Task<size_t> WhenAny(const std::vector<Task<T>>& tasks) {
 }
 
 template <class... Ts>
-    requires(sizeof...(Ts) > 0)
-Task<size_t> WhenAny(const Task<Ts>&... tasks) {
+requires(sizeof...(Ts) > 0) Task<size_t> WhenAny(const Task<Ts>&... tasks) {
     TaskCompletionSource<size_t> source;
     size_t index = 0;
     ((detail::OnCompleted(tasks, [source, i = index++](detail::TaskStateBase&) mutable { source.TrySetResult(i); })),

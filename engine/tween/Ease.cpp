@@ -15,15 +15,31 @@ constexpr float kN1 = 7.5625f;
 constexpr float kD1 = 2.75f;
 
 // Single-precision results of double-precision functions.
-float Sin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-float Cos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-float Pow(float x, float y) { return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y))); }
-float Sqrt(float x) { return std::sqrt(x); }
+float Sin(float x) {
+    return static_cast<float>(std::sin(static_cast<double>(x)));
+}
+float Cos(float x) {
+    return static_cast<float>(std::cos(static_cast<double>(x)));
+}
+float Pow(float x, float y) {
+    return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(y)));
+}
+float Sqrt(float x) {
+    return std::sqrt(x);
+}
 
-float Square(float x) { return x * x; }
-float Cube(float x) { return x * x * x; }
-float Fourth(float x) { return Square(Square(x)); }
-float Fifth(float x) { return Fourth(x) * x; }
+float Square(float x) {
+    return x * x;
+}
+float Cube(float x) {
+    return x * x * x;
+}
+float Fourth(float x) {
+    return Square(Square(x));
+}
+float Fifth(float x) {
+    return Fourth(x) * x;
+}
 
 } // namespace
 
@@ -127,7 +143,8 @@ float EaseEvaluate(Ease ease, float t) {
     case Ease::OutBounce:
         return EaseOutBounce(t);
     case Ease::InOutBounce:
-        return t < 0.5f ? (1.0f - EaseOutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + EaseOutBounce(2.0f * t - 1.0f)) / 2.0f;
+        return t < 0.5f ? (1.0f - EaseOutBounce(1.0f - 2.0f * t)) / 2.0f
+                        : (1.0f + EaseOutBounce(2.0f * t - 1.0f)) / 2.0f;
     }
     return t;
 }

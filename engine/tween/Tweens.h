@@ -15,14 +15,18 @@ namespace detail {
 
 // The straight line between two values at t, not clamped (back and elastic eases go past the ends).
 template <class T>
-    requires requires(const T& a, const T& b, float t) {
-        { T::LerpUnclamped(a, b, t) } -> std::convertible_to<T>;
-    }
+requires requires(const T& a, const T& b, float t) {
+    { T::LerpUnclamped(a, b, t) } -> std::convertible_to<T>;
+}
 T TweenLerp(const T& a, const T& b, float t) {
     return T::LerpUnclamped(a, b, t);
 }
-inline float TweenLerp(float a, float b, float t) { return Mathf::LerpUnclamped(a, b, t); }
-inline double TweenLerp(double a, double b, float t) { return a + (b - a) * static_cast<double>(t); }
+inline float TweenLerp(float a, float b, float t) {
+    return Mathf::LerpUnclamped(a, b, t);
+}
+inline double TweenLerp(double a, double b, float t) {
+    return a + (b - a) * static_cast<double>(t);
+}
 inline int TweenLerp(int a, int b, float t) {
     return static_cast<int>(std::lround(static_cast<double>(a) + (static_cast<double>(b) - a) * t));
 }
@@ -64,11 +68,10 @@ public:
     // setter. The value type is the getter's result: float, int, Vector2, Vector3, Vector4, Color, or any type with
     // a static LerpUnclamped(a, b, t).
     template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
-        requires detail::Tweenable<T> && std::is_invocable_v<Setter&, T>
+    requires detail::Tweenable<T> && std::is_invocable_v<Setter&, T>
     static Tween To(Getter getter, Setter setter, std::type_identity_t<T> end, float duration) {
         auto core = std::make_shared<detail::ValueTween<T>>(std::function<T()>(std::move(getter)),
-                                                            std::function<void(T)>(std::move(setter)),
-                                                            std::move(end));
+                                                            std::function<void(T)>(std::move(setter)), std::move(end));
         core->duration = duration;
         TweenEngine::Add(core);
         return Tween(std::move(core));

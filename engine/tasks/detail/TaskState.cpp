@@ -51,8 +51,12 @@ bool IsCancellation(const std::exception_ptr& exception) {
     }
 }
 
-Continuation* TaskStateBase::CompletedMarker() { return &gCompleted; }
-Continuation* TaskStateBase::AbandonedMarker() { return &gAbandoned; }
+Continuation* TaskStateBase::CompletedMarker() {
+    return &gCompleted;
+}
+Continuation* TaskStateBase::AbandonedMarker() {
+    return &gAbandoned;
+}
 
 TaskStateBase::~TaskStateBase() {
     Continuation* head = _head.load(std::memory_order_acquire);
@@ -111,8 +115,8 @@ void TaskStateBase::Abandon() {
         if (list == CompletedMarker() || list == AbandonedMarker()) {
             return;
         }
-    } while (!_head.compare_exchange_weak(list, AbandonedMarker(), std::memory_order_acq_rel,
-                                          std::memory_order_acquire));
+    } while (
+        !_head.compare_exchange_weak(list, AbandonedMarker(), std::memory_order_acq_rel, std::memory_order_acquire));
     DeleteList(list);
 }
 

@@ -20,7 +20,9 @@ using Testing::DestroyFlag;
 
 class TaskTest : public AsyncTest {};
 
-Task<int> Answer() { co_return 42; }
+Task<int> Answer() {
+    co_return 42;
+}
 
 Task<int> Fails(std::string message) {
     throw std::runtime_error(message);

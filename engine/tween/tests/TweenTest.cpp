@@ -38,9 +38,8 @@ protected:
 TEST_F(TweenTest, ReachesTheEndValueAndCompletesOnce) {
     int completed = 0;
     int updates = 0;
-    Tween tween = FloatTween(10, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; }).OnUpdate([&] {
-        ++updates;
-    });
+    Tween tween =
+        FloatTween(10, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; }).OnUpdate([&] { ++updates; });
     EXPECT_TRUE(tween.IsActive());
     Frames(15);
     EXPECT_NEAR(value, 5.0f, 1e-3f);
