@@ -26,7 +26,9 @@ constexpr int kDefaultFrameRate = 60;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void OnStopSignal(int) { stopRequested = 1; }
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
 
 void InstallStopSignals() {
     struct sigaction action = {};

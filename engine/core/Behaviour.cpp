@@ -36,8 +36,12 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return RoutineScheduler::Start(Ref<Object>(this), std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
+void Behaviour::StopRoutine(RoutineHandle handle) {
+    RoutineScheduler::Stop(handle);
+}
 
-void Behaviour::StopAllRoutines() { RoutineScheduler::StopAll(this); }
+void Behaviour::StopAllRoutines() {
+    RoutineScheduler::StopAll(this);
+}
 
 } // namespace Engine

@@ -4,13 +4,21 @@
 
 namespace Engine {
 
-Transform* Component::transform() const { return _gameObject->transform(); }
+Transform* Component::transform() const {
+    return _gameObject->transform();
+}
 
-const std::string& Component::tag() const { return _gameObject->tag(); }
+const std::string& Component::tag() const {
+    return _gameObject->tag();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return _gameObject->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return _gameObject->CompareTag(tag);
+}
 
-void Component::SetName(std::string name) { _gameObject->SetName(std::move(name)); }
+void Component::SetName(std::string name) {
+    _gameObject->SetName(std::move(name));
+}
 
 bool Component::OnDestroyRequested(float delaySeconds) {
     if (delaySeconds <= 0) {
@@ -19,6 +27,8 @@ bool Component::OnDestroyRequested(float delaySeconds) {
     return true;
 }
 
-void Component::DestroyObject() { _gameObject->RemoveComponent(this); }
+void Component::DestroyObject() {
+    _gameObject->RemoveComponent(this);
+}
 
 } // namespace Engine

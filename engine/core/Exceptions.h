@@ -10,13 +10,15 @@ namespace Engine {
 
 class NullReferenceException : public std::runtime_error {
 public:
-    explicit NullReferenceException(const std::string& message = "Object reference not set to an instance of an object.")
+    explicit NullReferenceException(
+        const std::string& message = "Object reference not set to an instance of an object.")
         : std::runtime_error(message) {}
 };
 
 class InvalidOperationException : public std::runtime_error {
 public:
-    explicit InvalidOperationException(const std::string& message = "Operation is not valid due to the current state of the object.")
+    explicit InvalidOperationException(
+        const std::string& message = "Operation is not valid due to the current state of the object.")
         : std::runtime_error(message) {}
 };
 
@@ -33,7 +35,8 @@ public:
 
 class ArgumentOutOfRangeException : public ArgumentException {
 public:
-    explicit ArgumentOutOfRangeException(const std::string& message = "Specified argument was out of the range of valid values.")
+    explicit ArgumentOutOfRangeException(
+        const std::string& message = "Specified argument was out of the range of valid values.")
         : ArgumentException(message) {}
 };
 

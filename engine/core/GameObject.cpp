@@ -151,7 +151,8 @@ void GameObject::RemoveComponent(Component* component) {
                         "instead.");
         return;
     }
-    auto it = std::find_if(_components.begin(), _components.end(), [component](auto& c) { return c.get() == component; });
+    auto it =
+        std::find_if(_components.begin(), _components.end(), [component](auto& c) { return c.get() == component; });
     if (it == _components.end()) {
         return;
     }
@@ -337,7 +338,8 @@ GameObject* GameObject::Find(std::string_view name) {
                 rest += (i > 1 ? "/" : "");
                 rest += parts[i];
             }
-            if (Transform* found = first->transform()->Find(rest); found != nullptr && found->gameObject()->activeInHierarchy()) {
+            if (Transform* found = first->transform()->Find(rest);
+                found != nullptr && found->gameObject()->activeInHierarchy()) {
                 return found->gameObject();
             }
         }

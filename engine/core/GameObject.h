@@ -195,8 +195,12 @@ template <class T> T* GameObject::GetComponentInParent(bool includeInactive) con
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return _gameObject->GetComponents<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T> std::vector<T*> Component::GetComponents() const {
+    return _gameObject->GetComponents<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }

@@ -139,7 +139,9 @@ void Lifecycle::TearDown(Behaviour* behaviour, bool runCallbacks) {
     Unregister(behaviour);
 }
 
-void Lifecycle::BeginBatch() { ++State().batchDepth; }
+void Lifecycle::BeginBatch() {
+    ++State().batchDepth;
+}
 
 void Lifecycle::EndBatch() {
     auto& s = State();
@@ -234,7 +236,9 @@ void Lifecycle::FlushGraveyard() {
     }
 }
 
-void Lifecycle::Guard(const std::function<void()>& fn) { Call(fn); }
+void Lifecycle::Guard(const std::function<void()>& fn) {
+    Call(fn);
+}
 
 void Lifecycle::Reset() {
     FlushGraveyard();
@@ -245,6 +249,8 @@ void Lifecycle::Reset() {
     s.batchDepth = 0;
 }
 
-void Lifecycle::StopRoutinesOf(Behaviour* behaviour) { RoutineScheduler::StopAll(behaviour); }
+void Lifecycle::StopRoutinesOf(Behaviour* behaviour) {
+    RoutineScheduler::StopAll(behaviour);
+}
 
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/StaticReset.h"
 #include "engine/time/Time.h"
 
 namespace Engine {
@@ -16,8 +17,12 @@ struct PendingDestroy {
 
 // Destroys are asked for and run on the main thread only.
 std::vector<PendingDestroy>& Pending() {
-    static std::vector<PendingDestroy> pending;
-    return pending;
+    static std::vector<PendingDestroy>* pending = [] {
+        auto* made = new std::vector<PendingDestroy>();
+        StaticReset::Register("Engine::PendingDestroys", [] { Object::ClearPendingDestroys(); });
+        return made;
+    }();
+    return *pending;
 }
 
 } // namespace
@@ -28,7 +33,9 @@ Object::Object(std::string name)
     : _name(std::move(name)), _instanceId(nextInstanceId.fetch_add(1, std::memory_order_relaxed)),
       _life(std::make_shared<detail::LifeBlock>()) {}
 
-Object::~Object() { MarkDestroyed(); }
+Object::~Object() {
+    MarkDestroyed();
+}
 
 void Destroy(Object* object, float delaySeconds) {
     if (object == nullptr || !object->IsAlive()) {

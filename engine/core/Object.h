@@ -85,11 +85,10 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const std::shared_ptr<U>& object) : Ref(static_cast<T*>(object.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& object) : Ref(static_cast<T*>(object.get())) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : _life(other._life), _ptr(other._ptr) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : _life(other._life), _ptr(other._ptr) {}
 
     // The object, or nullptr when never set or destroyed.
     T* get() const { return _ptr != nullptr && _life->alive.load(std::memory_order_acquire) ? _ptr : nullptr; }

@@ -17,8 +17,7 @@ public:
 
     Template() = default;
     template <class F>
-        requires std::is_invocable_r_v<GameObject*, F&, Transform*>
-    Template(F builder) : _builder(std::move(builder)) {}
+    requires std::is_invocable_r_v<GameObject*, F&, Transform*> Template(F builder) : _builder(std::move(builder)) {}
 
     explicit operator bool() const { return static_cast<bool>(_builder); }
     // Runs the builder as it is; Instantiate adds the deferred Awake and world placement.

@@ -20,7 +20,11 @@ void AppPaths::Set(std::string contentDir, std::string dataDir) {
     State().data = std::move(dataDir);
 }
 
-const std::string& AppPaths::contentDir() { return State().content; }
-const std::string& AppPaths::dataDir() { return State().data; }
+const std::string& AppPaths::contentDir() {
+    return State().content;
+}
+const std::string& AppPaths::dataDir() {
+    return State().data;
+}
 
 } // namespace Engine

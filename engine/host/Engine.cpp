@@ -38,7 +38,9 @@ struct FrameGuard {
 
 } // namespace
 
-bool IsInFrame() { return State().inFrame; }
+bool IsInFrame() {
+    return State().inFrame;
+}
 
 void RunFrame() {
     if (State().inFrame) {

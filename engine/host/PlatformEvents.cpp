@@ -42,9 +42,13 @@ void PlatformEvents::RemovePoller(int id) {
     std::erase_if(State().pollers, [id](const auto& entry) { return entry.first == id; });
 }
 
-void PlatformEvents::PostFocus(bool hasFocus) { State().pending.push_back({true, hasFocus}); }
+void PlatformEvents::PostFocus(bool hasFocus) {
+    State().pending.push_back({true, hasFocus});
+}
 
-void PlatformEvents::PostPause(bool paused) { State().pending.push_back({false, paused}); }
+void PlatformEvents::PostPause(bool paused) {
+    State().pending.push_back({false, paused});
+}
 
 void PlatformEvents::Dispatch() {
     auto pollers = State().pollers;

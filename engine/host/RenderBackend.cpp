@@ -14,6 +14,8 @@ void RenderBackend::Set(std::shared_ptr<RenderBackend> backend) {
     Current() = backend ? std::move(backend) : std::make_shared<RenderBackend>();
 }
 
-RenderBackend& RenderBackend::current() { return *Current(); }
+RenderBackend& RenderBackend::current() {
+    return *Current();
+}
 
 } // namespace Engine

@@ -121,8 +121,12 @@ SceneData* PersistentScene() {
 
 } // namespace detail
 
-detail::SceneData* Scene::data() const { return FindData(_handle); }
-bool Scene::IsValid() const { return data() != nullptr; }
+detail::SceneData* Scene::data() const {
+    return FindData(_handle);
+}
+bool Scene::IsValid() const {
+    return data() != nullptr;
+}
 
 const std::string& Scene::name() const {
     static const std::string kNone;
@@ -152,11 +156,17 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return roots;
 }
 
-void SceneManager::Register(const std::string& name, Builder builder) { State().builders[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    State().builders[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return State().builders.count(name) > 0; }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return State().builders.count(name) > 0;
+}
 
-void SceneManager::LoadScene(const std::string& name) { (void)LoadSceneAsync(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    (void)LoadSceneAsync(name);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto operation = std::make_shared<SceneLoadOperation>(name);
@@ -169,9 +179,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return operation;
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(detail::TargetSceneForNewObjects()->handle); }
+Scene SceneManager::GetActiveScene() {
+    return Scene(detail::TargetSceneForNewObjects()->handle);
+}
 
-int SceneManager::sceneCount() { return static_cast<int>(State().loaded.size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(State().loaded.size());
+}
 
 Scene SceneManager::GetSceneAt(int index) {
     auto& loaded = State().loaded;
@@ -190,7 +204,9 @@ Scene SceneManager::GetSceneByName(const std::string& name) {
     return Scene();
 }
 
-Event<Scene>& SceneManager::sceneLoaded() { return State().sceneLoaded; }
+Event<Scene>& SceneManager::sceneLoaded() {
+    return State().sceneLoaded;
+}
 
 void SceneManager::ActivatePendingLoads() {
     auto& s = State();

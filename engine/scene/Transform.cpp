@@ -9,7 +9,9 @@
 namespace Engine {
 namespace {
 
-float SafeDivide(float value, float by) { return by != 0.0f ? value / by : value; }
+float SafeDivide(float value, float by) {
+    return by != 0.0f ? value / by : value;
+}
 
 } // namespace
 
@@ -183,7 +185,9 @@ Transform* Transform::root() const {
     return const_cast<Transform*>(t);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->_children.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->_children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& children = gameObject()->_children;
@@ -231,7 +235,9 @@ void Transform::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
@@ -254,19 +260,25 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(current == this ? nullptr : current);
 }
 
-Vector3 Transform::TransformPoint(const Vector3& point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+    return localToWorldMatrix().MultiplyPoint3x4(point);
+}
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     return worldToLocalMatrix().MultiplyPoint3x4(point);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+Vector3 Transform::TransformDirection(const Vector3& direction) const {
+    return rotation() * direction;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
     return Quaternion::Inverse(rotation()) * direction;
 }
 
-Vector3 Transform::TransformVector(const Vector3& vector) const { return localToWorldMatrix().MultiplyVector(vector); }
+Vector3 Transform::TransformVector(const Vector3& vector) const {
+    return localToWorldMatrix().MultiplyVector(vector);
+}
 
 Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
     return worldToLocalMatrix().MultiplyVector(vector);

@@ -37,22 +37,40 @@ TimeState& State() {
 
 } // namespace
 
-double Time::timeAsDouble() { return State().time.load(std::memory_order_relaxed); }
-float Time::deltaTime() { return static_cast<float>(State().deltaTime.load(std::memory_order_relaxed)); }
-double Time::unscaledTimeAsDouble() { return State().unscaledTime.load(std::memory_order_relaxed); }
+double Time::timeAsDouble() {
+    return State().time.load(std::memory_order_relaxed);
+}
+float Time::deltaTime() {
+    return static_cast<float>(State().deltaTime.load(std::memory_order_relaxed));
+}
+double Time::unscaledTimeAsDouble() {
+    return State().unscaledTime.load(std::memory_order_relaxed);
+}
 float Time::unscaledDeltaTime() {
     return static_cast<float>(State().unscaledDeltaTime.load(std::memory_order_relaxed));
 }
-float Time::smoothDeltaTime() { return static_cast<float>(State().smoothDeltaTime.load(std::memory_order_relaxed)); }
-float Time::timeScale() { return State().timeScale.load(std::memory_order_relaxed); }
-void Time::SetTimeScale(float scale) { State().timeScale.store(std::max(scale, 0.0f), std::memory_order_relaxed); }
-float Time::maximumDeltaTime() { return static_cast<float>(State().maximumDeltaTime.load(std::memory_order_relaxed)); }
+float Time::smoothDeltaTime() {
+    return static_cast<float>(State().smoothDeltaTime.load(std::memory_order_relaxed));
+}
+float Time::timeScale() {
+    return State().timeScale.load(std::memory_order_relaxed);
+}
+void Time::SetTimeScale(float scale) {
+    State().timeScale.store(std::max(scale, 0.0f), std::memory_order_relaxed);
+}
+float Time::maximumDeltaTime() {
+    return static_cast<float>(State().maximumDeltaTime.load(std::memory_order_relaxed));
+}
 void Time::SetMaximumDeltaTime(float seconds) {
     State().maximumDeltaTime.store(std::max(static_cast<double>(seconds), 0.0), std::memory_order_relaxed);
 }
-int Time::frameCount() { return State().frameCount.load(std::memory_order_relaxed); }
+int Time::frameCount() {
+    return State().frameCount.load(std::memory_order_relaxed);
+}
 
-double Time::realtimeSinceStartup() { return clockPtr()->Now(); }
+double Time::realtimeSinceStartup() {
+    return clockPtr()->Now();
+}
 
 void Time::SetClock(std::shared_ptr<Clock> clock) {
     if (!clock) {
@@ -64,7 +82,9 @@ void Time::SetClock(std::shared_ptr<Clock> clock) {
     s.clock = std::move(clock);
 }
 
-Clock& Time::clock() { return *clockPtr(); }
+Clock& Time::clock() {
+    return *clockPtr();
+}
 
 std::shared_ptr<Clock> Time::clockPtr() {
     auto& s = State();

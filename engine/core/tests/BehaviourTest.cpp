@@ -85,10 +85,10 @@ TEST_F(BehaviourTest, ExecutionOrderThenCreationOrderOrdersAwakeAndUpdate) {
         GameObject::Create("E")->AddComponent<Probe::EarlyRecorder>();
         WithRecorder("Q");
     });
-    EXPECT_EQ(Trace(), (Strings{"E.Awake", "E.OnEnable", "P.Awake", "P.OnEnable", "Q.Awake", "Q.OnEnable", "L.Awake",
-                                "L.OnEnable", "E.Start", "P.Start", "Q.Start", "L.Start", "E.Update", "P.Update",
-                                "Q.Update", "L.Update", "E.LateUpdate", "P.LateUpdate", "Q.LateUpdate",
-                                "L.LateUpdate"}));
+    EXPECT_EQ(Trace(), (Strings{"E.Awake",    "E.OnEnable",   "P.Awake",      "P.OnEnable",   "Q.Awake",
+                                "Q.OnEnable", "L.Awake",      "L.OnEnable",   "E.Start",      "P.Start",
+                                "Q.Start",    "L.Start",      "E.Update",     "P.Update",     "Q.Update",
+                                "L.Update",   "E.LateUpdate", "P.LateUpdate", "Q.LateUpdate", "L.LateUpdate"}));
     EXPECT_EQ(GameObject::Find("E")->GetComponent<Recorder>()->executionOrder(), -100);
 }
 
@@ -155,8 +155,8 @@ TEST_F(BehaviourTest, ExceptionInUpdateIsLoggedAndTheNextBehaviourStillUpdates) 
 TEST_F(BehaviourTest, DestroyWaitsForTheEndOfTheFrame) {
     LoadScene("Destroy", [] { GameObject::Create("X")->AddComponent<DestroyInUpdate>(); });
     // The object destroyed itself in Update: it still got LateUpdate, then went at the end of the frame.
-    EXPECT_EQ(Trace(), (Strings{"X.Awake", "X.OnEnable", "X.Start", "X.Update", "X.LateUpdate", "X.OnDisable",
-                                "X.OnDestroy"}));
+    EXPECT_EQ(Trace(),
+              (Strings{"X.Awake", "X.OnEnable", "X.Start", "X.Update", "X.LateUpdate", "X.OnDisable", "X.OnDestroy"}));
     EXPECT_EQ(GameObject::Find("X"), nullptr);
 }
 

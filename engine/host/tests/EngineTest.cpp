@@ -78,17 +78,16 @@ TEST_F(EngineTest, PhasesRunInTheirOrder) {
     });
     SceneManager::LoadScene("Phases");
     Step(4);
-    EXPECT_EQ(Trace(), (Strings{// frame 1
-                                "Poll", "Build", "Start", "Routine started", "Update", "Posted", "LateUpdate",
-                                "Render", "EndOfFrame",
-                                // frame 2
-                                "Poll", "Update", "Posted", "Routine", "LateUpdate", "Render", "Routine end of frame",
-                                "EndOfFrame",
-                                // frame 3: destroyed in Update, gone after LateUpdate
-                                "Poll", "Update", "Posted", "Routine frame 3", "LateUpdate", "OnDestroy", "Render",
-                                "EndOfFrame",
-                                // frame 4
-                                "Poll", "Render", "EndOfFrame"}));
+    EXPECT_EQ(
+        Trace(),
+        (Strings{// frame 1
+                 "Poll", "Build", "Start", "Routine started", "Update", "Posted", "LateUpdate", "Render", "EndOfFrame",
+                 // frame 2
+                 "Poll", "Update", "Posted", "Routine", "LateUpdate", "Render", "Routine end of frame", "EndOfFrame",
+                 // frame 3: destroyed in Update, gone after LateUpdate
+                 "Poll", "Update", "Posted", "Routine frame 3", "LateUpdate", "OnDestroy", "Render", "EndOfFrame",
+                 // frame 4
+                 "Poll", "Render", "EndOfFrame"}));
 }
 
 TEST_F(EngineTest, EveryFrameAdvancesTheClockOnce) {

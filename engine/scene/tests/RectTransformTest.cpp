@@ -16,9 +16,7 @@ protected:
         panel->SetPivot({0, 0});
         panel->SetSizeDelta({400, 200});
     }
-    RectTransform* Child() {
-        return GameObject::Create("Child", panel)->AddComponent<RectTransform>();
-    }
+    RectTransform* Child() { return GameObject::Create("Child", panel)->AddComponent<RectTransform>(); }
     RectTransform* panel = nullptr;
 };
 

@@ -78,9 +78,9 @@ TEST_F(SceneManagerTest, PersistentObjectsSurviveALoadAndTheRestIsDestroyed) {
     EXPECT_EQ(loadedName, "Second");
     EXPECT_NE(GameObject::Find("SecondChild"), nullptr);
     EXPECT_EQ(GameObject::Find("Keeper"), keeper.get());
-    EXPECT_EQ(Trace(), (Strings{"FirstRoot.OnDisable", "FirstRoot.OnDestroy", "SecondRoot.Awake",
-                                "SecondRoot.OnEnable", "SecondRoot.Start", "Keeper.Update", "SecondRoot.Update",
-                                "Keeper.LateUpdate", "SecondRoot.LateUpdate"}));
+    EXPECT_EQ(Trace(), (Strings{"FirstRoot.OnDisable", "FirstRoot.OnDestroy", "SecondRoot.Awake", "SecondRoot.OnEnable",
+                                "SecondRoot.Start", "Keeper.Update", "SecondRoot.Update", "Keeper.LateUpdate",
+                                "SecondRoot.LateUpdate"}));
 }
 
 TEST_F(SceneManagerTest, AsyncLoadIsHeldAtNinetyPercentUntilActivationIsAllowed) {
