@@ -11,6 +11,7 @@
 #include "engine/tasks/MainThread.h"
 #include "engine/tasks/RoutineScheduler.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenEngine.h"
 
 namespace Engine {
 namespace {
@@ -55,6 +56,7 @@ void RunFrame() {
     Lifecycle::Guard(Lifecycle::RunUpdates);
     Lifecycle::Guard(MainThread::Pump);
     Lifecycle::Guard(RoutineScheduler::Step);
+    Lifecycle::Guard(TweenEngine::Update);
     Lifecycle::Guard(Lifecycle::RunLateUpdates);
     Lifecycle::Guard([] { Object::ProcessPendingDestroys(Time::timeAsDouble()); });
     Lifecycle::Guard(Lifecycle::FlushGraveyard);

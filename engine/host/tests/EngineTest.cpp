@@ -11,6 +11,7 @@
 #include "engine/tasks/Waits.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 using namespace Engine;
 using Strings = std::vector<std::string>;
@@ -27,6 +28,7 @@ protected:
     void Start() override {
         Trace().push_back("Start");
         StartRoutine(Steps());
+        Tweens::To([] { return 0.0f; }, [](float) { Trace().push_back("Tween"); }, 1.0f, 1.0f / 60.0f);
     }
     void Update() override {
         Trace().push_back("Update");
@@ -80,8 +82,9 @@ TEST_F(EngineTest, PhasesRunInTheirOrder) {
     Step(4);
     EXPECT_EQ(
         Trace(),
-        (Strings{// frame 1
-                 "Poll", "Build", "Start", "Routine started", "Update", "Posted", "LateUpdate", "Render", "EndOfFrame",
+        (Strings{// frame 1: the routine started in Start waits for the next frame; the tween runs its one step
+                 "Poll", "Build", "Start", "Routine started", "Update", "Posted", "Tween", "LateUpdate", "Render",
+                 "EndOfFrame",
                  // frame 2
                  "Poll", "Update", "Posted", "Routine", "LateUpdate", "Render", "Routine end of frame", "EndOfFrame",
                  // frame 3: destroyed in Update, gone after LateUpdate
