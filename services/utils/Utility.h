@@ -90,8 +90,8 @@ concept Dictionary = requires(C& c, typename C::key_type k, typename C::mapped_t
 };
 } // namespace Detail
 
-// Small general helpers used across the game: an in-place quicksort, array iteration, dictionary inversion and
-// guarded calls.
+// Small general helpers used across the game: an in-place quicksort, array iteration, dictionary inversion,
+// guarded calls and a delayed call.
 class Utility {
 public:
     // Sorts ascending in place by an unstable quicksort that partitions each range around its first element, and
@@ -178,6 +178,9 @@ public:
         }
         return false;
     }
+
+    // Runs `act` once after `waitTime` seconds of scaled game time, as the completion of an empty tween.
+    static void WaitToDo(float waitTime, std::function<void()> act);
 
     // Inverts a dictionary or a list of (key, value) pairs into a dictionary value -> key (a repeated value raises
     // Engine::ArgumentException) or a list of (value, key) pairs, in the source's order. An empty source gives an

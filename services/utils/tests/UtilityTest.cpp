@@ -14,6 +14,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+#include "engine/tween/TweenEngine.h"
 #include "services/utils/Utility.h"
 
 using ORVANE::Utils::Utility;
@@ -232,4 +235,25 @@ TEST(UtilityTest, FastSortOfRecordPointersComparesTheRecords) {
     EXPECT_EQ(leading[0], nullptr);
     EXPECT_EQ(leading[1]->key, 1);
     EXPECT_EQ(leading[2]->key, 3);
+}
+
+TEST(UtilityTest, WaitToDoRunsOnceAfterTheWaitOnTheTweenClock) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::Time::SetClock(clock);
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            clock->Advance(0.1);
+            Engine::Time::AdvanceFrame();
+            Engine::TweenEngine::Update();
+        }
+    };
+    int calls = 0;
+    Utility::WaitToDo(0.5f, [&] { ++calls; });
+    Utility::WaitToDo(0.1f, {}); // an empty action is allowed
+    frames(4);
+    EXPECT_EQ(calls, 0);
+    frames(2);
+    EXPECT_EQ(calls, 1);
+    frames(10);
+    EXPECT_EQ(calls, 1);
 }
