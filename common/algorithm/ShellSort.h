@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <ranges>
 #include <utility>
 
 #include "common/utils/CompareUtil.h"
 
 namespace Tolvex::Common::Algorithm {
 
-// An in-place list with an index operator and a size.
+// A list sorted in place through its index operator.
 template <class L>
-concept IndexableList = requires(L& list, std::size_t i) {
-    { list.size() } -> std::convertible_to<std::size_t>;
+concept IndexableList = std::ranges::random_access_range<L> && std::ranges::sized_range<L> &&
+    requires(L& list, std::size_t i) {
     list[i] = std::move(list[i]);
 };
 
@@ -36,7 +37,7 @@ public:
         }
         for (std::size_t gap = a / 2 - 1; gap >= 1; gap /= 2) {
             for (std::size_t index = gap; index < n; ++index) {
-                auto item = std::move(list[index]);
+                std::ranges::range_value_t<L> item = std::move(list[index]);
                 std::size_t j = index;
                 while (j >= gap && Utils::CompareWith(comparer, list[j - gap], item) > 0) {
                     list[j] = std::move(list[j - gap]);
