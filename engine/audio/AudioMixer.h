@@ -53,6 +53,8 @@ public:
     int64_t Position(VoiceId voice) const;
 
     int32_t rate() const { return _rate; }
+    // The published clock at this mixer's frame 0, in seconds.
+    double clockBase() const { return _clockBase; }
     int64_t framesRendered() const { return _frames.load(std::memory_order_acquire); }
 
     // Audio side: overwrites out with the next frames and advances the clock.

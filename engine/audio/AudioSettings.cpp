@@ -147,6 +147,7 @@ bool AudioSettings::usingManualDevice() {
 int AudioSettings::RenderManual(float* out, int frames) {
     OutputState& state = State();
     std::lock_guard lock(state.mutex);
+    mixer();
     if (state.device == nullptr || !state.device->manual() || out == nullptr || frames <= 0) {
         return 0;
     }
@@ -158,6 +159,7 @@ int AudioSettings::RenderManual(float* out, int frames) {
 void AudioSettings::AdvanceManual(double seconds) {
     OutputState& state = State();
     std::lock_guard lock(state.mutex);
+    mixer();
     if (state.device == nullptr || !state.device->manual() || !(seconds > 0)) {
         return;
     }

@@ -34,7 +34,8 @@ public:
     // Chooses the manual device (or not) from the next opening on.
     static void UseManualDevice(bool manual);
     static bool usingManualDevice();
-    // Manual device: renders the next frames into out (2 x frames floats); 0 when the manual device is not open.
+    // Manual device (opened if needed): renders the next frames into out (2 x frames floats); 0 when the device is
+    // not the manual one.
     static int RenderManual(float* out, int frames);
     // Manual device: renders up to `seconds` more of the clock (headless hosts call it once per frame with the
     // frame's step, so the engine's audio clock follows the manual clock).
