@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/time/Clock.h"
@@ -170,6 +171,17 @@ TEST_F(TweenTest, ZeroDurationEndsAtTheFirstUpdate) {
     EXPECT_EQ(value, 0.0f);
     Frames(1);
     EXPECT_EQ(value, 3.0f);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, RunsInTheFrameLoopOfTheHeadlessHost) {
+    HeadlessHost host;
+    int completed = 0;
+    FloatTween(10, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    host.Step(15);
+    EXPECT_NEAR(value, 5.0f, 1e-3f);
+    host.Step(15);
+    EXPECT_EQ(value, 10.0f);
     EXPECT_EQ(completed, 1);
 }
 
