@@ -13,3 +13,8 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(SOXR REQUIRED IMPORTED_TARGET soxr)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 find_package(benchmark QUIET)
+# cpp-httplib: Debian ships it compiled, built with OpenSSL, zlib and Brotli support; its pkg-config file carries the
+# matching CPPHTTPLIB_* definitions, which must be the same in every file that includes httplib.h. Linked to the
+# engine (WebRequest) once the engine target exists.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+cmake_language(DEFER CALL target_link_libraries engine PUBLIC PkgConfig::HTTPLIB)

@@ -12,6 +12,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   clang-14 libclang-rt-14-dev
+  zlib1g-dev libbrotli-dev ca-certificates
 )
 
 missing=()

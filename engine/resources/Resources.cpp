@@ -20,6 +20,8 @@
 #include "engine/resources/Sprite.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/resources/Texture2D.h"
+#include "engine/tasks/MainThread.h"
+#include "engine/tasks/ThreadPool.h"
 
 namespace Engine {
 namespace {
@@ -143,15 +145,24 @@ fs::path FindFile(const fs::path& root, const std::string& path, const std::vect
 
 std::string CacheKey(const std::string& group, const fs::path& file) { return group + '\n' + file.string(); }
 
-// Reads and makes the asset of one loader, or returns the kept one. Errors are logged with the path.
-std::shared_ptr<Object> LoadWith(ResourcesState& state, const Loader& loader, const AssetFile& file,
-                                 const char* operation) {
-    std::string key = CacheKey(loader.cacheGroup, file.file);
+// The kept asset of a loader for a file, or null.
+std::shared_ptr<Object> Kept(ResourcesState& state, const std::string& key) {
     if (auto it = state.cache.find(key); it != state.cache.end()) {
         if (it->second->IsAlive()) {
             return it->second;
         }
         state.cache.erase(it);
+    }
+    return nullptr;
+}
+
+// Makes the asset with `make` (the reader's result, or the reader run now when empty) and keeps it, or returns the
+// one kept already. Errors are logged with the path.
+std::shared_ptr<Object> LoadWith(ResourcesState& state, const Loader& loader, const AssetFile& file,
+                                 const char* operation, AssetFactory make = {}) {
+    std::string key = CacheKey(loader.cacheGroup, file.file);
+    if (auto kept = Kept(state, key)) {
+        return kept;
     }
     if (!state.loading.insert(key).second) {
         Debug::LogError(std::string(operation) + ": \"" + file.path + "\" refers back to itself while it is loaded");
@@ -159,7 +170,9 @@ std::shared_ptr<Object> LoadWith(ResourcesState& state, const Loader& loader, co
     }
     std::shared_ptr<Object> object;
     try {
-        AssetFactory make = loader.reader(file);
+        if (!make) {
+            make = loader.reader(file);
+        }
         object = make();
     } catch (const std::exception& e) {
         Debug::LogError(std::string(operation) + ": cannot read \"" + file.path + "\" (" + file.file.string() +
@@ -170,6 +183,11 @@ std::shared_ptr<Object> LoadWith(ResourcesState& state, const Loader& loader, co
         state.cache[key] = object;
     }
     return object;
+}
+
+void LogMismatch(const char* operation, const std::string& path, const Object& found, const Resources::TypeQuery& query) {
+    Debug::LogError(std::string(operation) + ": \"" + path + "\" is a " + Resources::TypeNameOf(found) +
+                    ", not the expected " + Resources::TypeName(query.type));
 }
 
 bool HasExtension(const Loader& loader, const std::string& extension) {
@@ -298,8 +316,7 @@ std::shared_ptr<Object> Resources::LoadObject(const std::string& path, const Typ
         }
     }
     if (mismatch) {
-        Debug::LogError("Resources.Load: \"" + normal + "\" is a " + TypeNameOf(*mismatch) + ", not the expected " +
-                        TypeName(query.type));
+        LogMismatch("Resources.Load", normal, *mismatch, query);
     }
     return nullptr;
 }
@@ -354,6 +371,66 @@ std::vector<std::shared_ptr<Object>> Resources::LoadAllObjects(const std::string
         }
     }
     return out;
+}
+
+void Resources::StartAsync(const std::string& path, const TypeQuery& query,
+                           std::shared_ptr<detail::ResourceRequestState> request) {
+    constexpr const char* kOperation = "Resources.LoadAsync";
+    auto completeLater = [request](std::shared_ptr<Object> asset) {
+        MainThread::Post([request, asset = std::move(asset)] { request->Complete(asset); });
+    };
+    std::string normal;
+    if (!NormalisePath(path, normal)) {
+        Debug::LogError(std::string(kOperation) + ": refused \"" + path +
+                        "\": a resource path stays inside the content folder");
+        completeLater(nullptr);
+        return;
+    }
+    ResourcesState& state = State();
+    std::unique_lock lock(state.mutex);
+    fs::path root = RootLocked(state);
+    for (const Loader& loader : Candidates(state, query)) {
+        fs::path file = FindFile(root, normal, loader.extensions);
+        if (file.empty()) {
+            continue;
+        }
+        if (auto kept = Kept(state, CacheKey(loader.cacheGroup, file))) {
+            if (!query.isA(kept.get())) {
+                LogMismatch(kOperation, normal, *kept, query);
+                kept = nullptr;
+            }
+            completeLater(std::move(kept));
+            return;
+        }
+        lock.unlock();
+        ThreadPool::Run([request, loader, asset = AssetFile{normal, file}, query] {
+            AssetFactory make;
+            std::string error;
+            try {
+                make = loader.reader(asset);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            MainThread::Post([request, loader, asset, query, make = std::move(make), error] {
+                std::shared_ptr<Object> object;
+                if (!make) {
+                    Debug::LogError(std::string(kOperation) + ": cannot read \"" + asset.path + "\" (" +
+                                    asset.file.string() + "): " + error);
+                } else {
+                    ResourcesState& state = State();
+                    std::lock_guard lock(state.mutex);
+                    object = LoadWith(state, loader, asset, kOperation, make);
+                    if (object && !query.isA(object.get())) {
+                        LogMismatch(kOperation, asset.path, *object, query);
+                        object = nullptr;
+                    }
+                }
+                request->Complete(std::move(object));
+            });
+        });
+        return;
+    }
+    completeLater(nullptr);
 }
 
 void Resources::UnloadAsset(Object* asset) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/resources/ResourceRequest.h"
 
 namespace Engine {
 
@@ -55,6 +56,15 @@ public:
             out.push_back(std::dynamic_pointer_cast<T>(object));
         }
         return out;
+    }
+
+    // Starts loading on the thread pool (reading and decoding there); the request completes on the main thread with
+    // what Load would give. An asset already loaded completes at the next pump of the main thread.
+    template <class T> static ResourceRequest<T> LoadAsync(const std::string& path) {
+        EnsureAssetType<T>();
+        auto request = std::make_shared<detail::ResourceRequestState>();
+        StartAsync(path, Query<T>(), request);
+        return ResourceRequest<T>(request);
     }
 
     // Drops the asset from the loaded set: the next Load reads it again. Holders keep the object they have.
@@ -105,6 +115,8 @@ private:
                           AssetReader reader, std::string cacheGroup);
     static std::shared_ptr<Object> LoadObject(const std::string& path, const TypeQuery& query);
     static std::vector<std::shared_ptr<Object>> LoadAllObjects(const std::string& folder, const TypeQuery& query);
+    static void StartAsync(const std::string& path, const TypeQuery& query,
+                           std::shared_ptr<detail::ResourceRequestState> request);
 };
 
 } // namespace Engine
