@@ -28,6 +28,11 @@ public:
     // maxFrames frames ran and it still does not hold.
     bool RunUntil(const std::function<bool()>& condition, int maxFrames);
 
+    // Called with the step before every headless frame, after the clock moved: outputs that render on demand
+    // (the engine mixer's and the native output's manual devices) follow the manual clock this way.
+    static int AddStepHook(std::function<void(double step)> hook);
+    static void RemoveStepHook(int id);
+
 private:
     std::shared_ptr<ManualClock> _clock;
     double _step;
