@@ -221,6 +221,7 @@ void Application::InitDesktop(const std::string& dataDir) {
     if (!temporary.empty()) {
         fs::remove_all(temporary, ec);
     }
+    PlayerPrefs::UseFile(PlayerPrefs::FileIn(dataDir));
 }
 
 int Application::targetFrameRate() {

@@ -31,7 +31,8 @@ public:
     // The data folder the command line asks for: `option` when given, else $XDG_DATA_HOME/orvane, else
     // ~/.local/share/orvane.
     static std::string FindDataDir(const std::string& option);
-    // Starts the desktop services: the data folder (made when missing) and the real URL opener.
+    // Starts the desktop services: the data folder (made when missing), the player preferences file in it
+    // (PlayerPrefs::FileIn) and the real URL opener.
     static void InitDesktop(const std::string& dataDir);
 
     // Frames per second the host aims for; -1 (the default) is the display's rate.

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Exceptions.h"
 #include "engine/core/StaticReset.h"
 #include "engine/resources/DataAssets.h"
 #include "engine/resources/Sprite.h"
@@ -43,6 +44,7 @@ struct ResourcesState {
     std::map<std::type_index, std::string> typeNames;
     std::map<std::string, std::shared_ptr<Object>> cache; // group + '\n' + file -> asset
     std::set<std::string> loading;                          // keys being made now (a reader that loads itself)
+    std::map<std::string, Template> templates;              // normal resource path -> builder
 };
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
@@ -431,6 +433,26 @@ void Resources::StartAsync(const std::string& path, const TypeQuery& query,
         return;
     }
     completeLater(nullptr);
+}
+
+void Resources::RegisterTemplate(const std::string& path, Template builder) {
+    std::string normal;
+    if (!NormalisePath(path, normal)) {
+        throw ArgumentException("Resources.RegisterTemplate: \"" + path + "\" leaves the content folder");
+    }
+    std::lock_guard lock(State().mutex);
+    State().templates[normal] = std::move(builder);
+}
+
+Template Resources::LoadTemplate(const std::string& path) {
+    std::string normal;
+    if (!NormalisePath(path, normal)) {
+        Debug::LogError("Resources.LoadTemplate: refused \"" + path + "\": a resource path stays inside the content folder");
+        return {};
+    }
+    std::lock_guard lock(State().mutex);
+    auto it = State().templates.find(normal);
+    return it != State().templates.end() ? it->second : Template();
 }
 
 void Resources::UnloadAsset(Object* asset) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "engine/resources/ResourceRequest.h"
 
 namespace Engine {
@@ -69,6 +70,12 @@ public:
 
     // Drops the asset from the loaded set: the next Load reads it again. Holders keep the object they have.
     static void UnloadAsset(Object* asset);
+
+    // Templates (the prefabs of the content) are builders registered in code under a resource path, and kept across
+    // engine resets like scene builders. Registering a path again replaces its template.
+    static void RegisterTemplate(const std::string& path, Template builder);
+    // The template registered under the path; an empty Template (false) when there is none.
+    static Template LoadTemplate(const std::string& path);
 
     // Adds a loader for T: the extensions it is read from (with the dot, in order of preference), the reader, and
     // the name errors use for the type. Loaders sharing a `cacheGroup` share their loaded objects (all data asset

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -43,6 +44,22 @@ TEST(ApplicationTest, DataDirFromOptionXdgOrHome) {
         setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
     }
     setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(ApplicationTest, InitDesktopUsesTheDataFolderAndItsPreferencesFile) {
+    const char* root = std::getenv("ORVANE_DATA_DIR_ROOT");
+    std::string pattern = ((root != nullptr ? fs::path(root) : fs::temp_directory_path()) / "desktop-XXXXXX").string();
+    fs::create_directories(fs::path(pattern).parent_path());
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fs::path data = fs::path(pattern) / "orvane";
+    Application::InitDesktop(data.string());
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_EQ(Application::persistentDataPath(), data.string());
+    EXPECT_EQ(PlayerPrefs::filePath(), PlayerPrefs::FileIn(data.string()));
+    StaticReset::ResetAll();
+    EXPECT_TRUE(fs::is_directory(data)); // a real data folder is never removed
+    EXPECT_EQ(PlayerPrefs::filePath(), "");
+    fs::remove_all(pattern);
 }
 
 TEST(ApplicationTest, FocusPauseAndQuitReachListenersAndSavePreferences) {

@@ -198,3 +198,21 @@ TEST_F(ResourcesTest, SpritesCoverTheImageAndShareItsTexture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResourcesTest, TemplatesAreRegisteredBuildersByPath) {
+    Resources::RegisterTemplate("Templates/[ Language Setter ]", [](Transform* parent) {
+        return GameObject::Create("Language Setter", parent);
+    });
+    Template setter = Resources::LoadTemplate("Templates//[ Language Setter ]");
+    ASSERT_TRUE(setter);
+    GameObject* made = Instantiate(setter);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name(), "Language Setter");
+    EXPECT_FALSE(Resources::LoadTemplate("Templates/None"));
+    EXPECT_THROW(Resources::RegisterTemplate("../x", [](Transform* parent) { return GameObject::Create("x", parent); }),
+                 ArgumentException);
+}
+
+} // namespace
