@@ -1,6 +1,7 @@
 #include "common/utils/FileUtil.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/tasks/SwitchTo.h"
 
 #include <cerrno>
 #include <cstring>
@@ -245,43 +246,37 @@ std::optional<std::string> FileUtil::ReadUntil(std::istream& reader, char16_t de
     return sb;
 }
 
-std::future<std::string> FileUtil::ReadFileAsString(const std::string& path) {
-    std::promise<std::string> promise;
-    try {
-        int error = 0;
-        int64_t length = 0;
-        ReadFile file = OpenForRead(path, error, length);
-        if (error != 0) ThrowFileError(path, error);
-        std::string bytes;
-        uint8_t block[kBlockSize];
-        while (true) {
-            const size_t n = ReadSome(file.fd(), block, kBlockSize, path);
-            if (n == 0) break;
-            bytes.append(reinterpret_cast<const char*>(block), n);
-        }
-        promise.set_value(SanitizeUtf8(bytes));
-    } catch (...) {
-        promise.set_exception(std::current_exception());
+Engine::Task<std::string> FileUtil::ReadFileAsString(std::string path) {
+    int error = 0;
+    int64_t length = 0;
+    ReadFile file = OpenForRead(path, error, length);
+    if (error != 0) ThrowFileError(path, error);
+    std::string bytes;
+    uint8_t block[kBlockSize];
+    while (true) {
+        const size_t n = ReadSome(file.fd(), block, kBlockSize, path);
+        if (n == 0) break;
+        bytes.append(reinterpret_cast<const char*>(block), n);
     }
-    return promise.get_future();
+    // The blocks are decoded as one stream, so a character split between two blocks stays whole.
+    co_return SanitizeUtf8(bytes);
 }
 
-std::future<std::vector<uint8_t>> FileUtil::ReadFileAsBytes(const std::string& path) {
-    return std::async(std::launch::async, [path] {
-        int error = 0;
-        int64_t length = 0;
-        ReadFile file = OpenForRead(path, error, length);
-        if (error != 0) ThrowFileError(path, error);
-        std::vector<uint8_t> bytes(static_cast<size_t>(length));
-        // One read call may return fewer bytes than asked for: keep reading until the array is full.
-        size_t filled = 0;
-        while (filled < bytes.size()) {
-            const size_t n = ReadSome(file.fd(), bytes.data() + filled, bytes.size() - filled, path);
-            if (n == 0) throw Engine::IOException("Unable to read beyond the end of the stream.");
-            filled += n;
-        }
-        return bytes;
-    });
+Engine::Task<std::vector<uint8_t>> FileUtil::ReadFileAsBytes(std::string path) {
+    co_await Engine::SwitchToThreadPool();
+    int error = 0;
+    int64_t length = 0;
+    ReadFile file = OpenForRead(path, error, length);
+    if (error != 0) ThrowFileError(path, error);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    // One read call may return fewer bytes than asked for: keep reading until the array is full.
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const size_t n = ReadSome(file.fd(), bytes.data() + filled, bytes.size() - filled, path);
+        if (n == 0) throw Engine::IOException("Unable to read beyond the end of the stream.");
+        filled += n;
+    }
+    co_return bytes;
 }
 
 } // namespace Tolvex::Common::Utils

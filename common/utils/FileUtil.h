@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/tasks/Task.h"
+
 #include <cstdint>
-#include <future>
 #include <istream>
 #include <optional>
 #include <string>
@@ -40,12 +41,13 @@ public:
                                                 std::string* builder = nullptr);
 
     // The file's text, decoded as UTF-8 read in 4096-byte blocks (a leading byte-order mark stays as U+FEFF; invalid
-    // byte sequences become U+FFFD). Reads on the calling thread; the future is ready on return and carries the
-    // error (Engine::IOException) when the file cannot be read.
-    static std::future<std::string> ReadFileAsString(const std::string& path);
-    // The file's bytes, read on a worker thread until the buffer is full; the future carries the error
-    // (Engine::IOException) when the file cannot be read or ends early.
-    static std::future<std::vector<uint8_t>> ReadFileAsBytes(const std::string& path);
+    // byte sequences become U+FFFD). Reads on the calling thread and does not change threads; the task ends with
+    // Engine::IOException when the file cannot be read.
+    static Engine::Task<std::string> ReadFileAsString(std::string path);
+    // The file's bytes, read on a worker of Engine::ThreadPool until the buffer is full; the task completes on that
+    // worker (a caller that must go on on the main thread switches back itself) and ends with Engine::IOException
+    // when the file cannot be read or ends early.
+    static Engine::Task<std::vector<uint8_t>> ReadFileAsBytes(std::string path);
 };
 
 } // namespace Tolvex::Common::Utils

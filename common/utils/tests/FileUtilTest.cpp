@@ -1,11 +1,13 @@
 #include "common/utils/FileUtil.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/tasks/ThreadPool.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using Tolvex::Common::Utils::FileUtil;
@@ -31,6 +33,18 @@ protected:
 
     std::filesystem::path _dir;
 };
+
+// Waits for a task that finishes on another thread, then returns its result (or rethrows its error).
+template <class T>
+T Wait(const Engine::Task<T>& task) {
+    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return task.Result();
+}
+
+Engine::Task<bool> ReadThenAskWhereWeAre(std::string path) {
+    const auto bytes = co_await FileUtil::ReadFileAsBytes(std::move(path));
+    co_return !bytes.empty() && Engine::ThreadPool::IsWorkerThread();
+}
 
 std::vector<std::string> Lines(const std::string& text, char16_t delimiter, bool untilOnly) {
     std::istringstream in(text);
@@ -111,28 +125,33 @@ TEST_F(FileUtilTest, ReadFileAsStringDecodesUtf8AcrossBlocks) {
     std::string text(4095, 'a');
     text += "\xC3\xA9"; // bytes 4095 and 4096
     text += "end";
-    EXPECT_EQ(FileUtil::ReadFileAsString(Write("split.txt", text)).get(), text);
-    EXPECT_EQ(FileUtil::ReadFileAsString(Write("empty.txt", "")).get(), "");
-    EXPECT_EQ(FileUtil::ReadFileAsString(Write("bom.txt", "\xEF\xBB\xBFhi")).get(), "\xEF\xBB\xBFhi");
-    EXPECT_EQ(FileUtil::ReadFileAsString(Write("bad.txt", "a\xFF" "b\xE6\x9B" "c")).get(),
+    EXPECT_EQ(FileUtil::ReadFileAsString(Write("split.txt", text)).Result(), text);
+    EXPECT_EQ(FileUtil::ReadFileAsString(Write("empty.txt", "")).Result(), "");
+    EXPECT_EQ(FileUtil::ReadFileAsString(Write("bom.txt", "\xEF\xBB\xBFhi")).Result(), "\xEF\xBB\xBFhi");
+    EXPECT_EQ(FileUtil::ReadFileAsString(Write("bad.txt", "a\xFF" "b\xE6\x9B" "c")).Result(),
               "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c");
 }
 
 TEST_F(FileUtilTest, ReadFileAsBytesReadsEveryByte) {
     std::string bytes;
     for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7);
-    const auto read = FileUtil::ReadFileAsBytes(Write("data.bin", bytes)).get();
+    const auto read = Wait(FileUtil::ReadFileAsBytes(Write("data.bin", bytes)));
     EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
-    EXPECT_TRUE(FileUtil::ReadFileAsBytes(Write("empty.bin", "")).get().empty());
+    EXPECT_TRUE(Wait(FileUtil::ReadFileAsBytes(Write("empty.bin", ""))).empty());
+}
+
+TEST_F(FileUtilTest, ReadFileAsBytesCompletesOnAPoolWorker) {
+    EXPECT_TRUE(Wait(ReadThenAskWhereWeAre(Write("x.bin", "xyz"))));
 }
 
 TEST_F(FileUtilTest, FileReadsReportMissingFiles) {
     const std::string missing = (_dir / "missing.txt").string();
     auto text = FileUtil::ReadFileAsString(missing);
-    EXPECT_THROW(text.get(), Engine::IOException);
+    EXPECT_TRUE(text.IsFaulted());
+    EXPECT_THROW(text.Result(), Engine::IOException);
     auto bytes = FileUtil::ReadFileAsBytes(missing);
     try {
-        bytes.get();
+        Wait(bytes);
         FAIL() << "no error";
     } catch (const Engine::IOException& e) {
         EXPECT_EQ(std::string(e.what()), "Could not find file '" + missing + "'.");
