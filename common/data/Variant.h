@@ -32,9 +32,10 @@ namespace Tolvex::Common::Data {
 // a string or object variant answers them with 0 or NaN and never parses its text. Compares and hashes by kind and
 // value; converts through the standard convertible interface and BoxlessConvert.
 //
-// Text (ToString with a format) formats Int, Float and Double with the standard numeric format strings of
-// Utils::NumberFormat: "" or G[n] (general, shortest round trip by default), R, F[n], N[n], E[n], P[n], and for Int
-// also D[n] and X[n]; custom format strings raise Engine::FormatException. The other kinds ignore the format.
+// Text (ToString with a format) formats Int, Float and Double with the numeric format strings of
+// Utils::NumberFormat: the standard ones "" or G[n] (general, shortest round trip by default), R, F[n], N[n], E[n],
+// P[n], for Int also D[n] and X[n], and custom ones such as "0.00"; a malformed format raises
+// Engine::FormatException. The other kinds ignore the format.
 //
 // A floating-point value outside what FractionSimple::FromFloat covers (NaN, infinities, magnitudes from 2^31) keeps
 // the invalid fraction, so its Int is 0 and its Bool false; its Double is the value.

@@ -10,20 +10,12 @@
 
 namespace Tolvex::Common::Utils {
 
-// Text of numbers under the standard numeric format strings. Supported, each letter in either case, with an optional
-// precision of up to two digits:
-//   ""/G[n]  general: the shortest text that reads back to the same value (integers: all digits); with a precision,
-//            n significant digits. Scientific notation ("1.5E+20", "1E-05") when the exponent is below -4 or not
-//            below the precision (15 for a double and 7 for a float without one, or the digit count if larger).
-//   R        round trip (floating point only): the same as G without a precision.
-//   F[n]     fixed point, n decimals (default 2).            N[n]  as F, with group separators every three digits.
-//   E[n]     scientific with n decimals (default 6) and a three-digit exponent ("1.500000E+003").
-//   P[n]     percent: the value times 100, as N, followed by " %".
-//   D[n]     integers only: the digits, padded with zeros to n.
-//   X[n]     integers only: hexadecimal of the two's complement bits at the type's width, padded with zeros to n.
-// Custom format strings ("0.00", "#,##0") are not supported and raise Engine::FormatException, as do D and X on
-// floating-point values and R on integers. Rounding is half away from zero on the exact decimal value. NaN and the
-// infinities print as the provider's symbols whatever the format.
+// Text of numbers under the numeric format strings, with a format provider's symbols. The formatting itself is the
+// engine's (Engine::FormatNumber, in the "en" culture): the standard formats "" and G[n] (general: the shortest
+// round-trip text by default; scientific as "1E-05", "1.5E+20"), R, F[n], N[n], E[n] ("1.500000E+003"), P[n]
+// ("50.00%"), and for integers D[n] and X[n]; and custom formats such as "0.00", "#,##0.#" and "0000". A malformed
+// format raises Engine::FormatException. A provider's decimal and group separators, signs, percent symbol and NaN
+// and infinity symbols replace the "en" ones; a null provider keeps them.
 class NumberFormat {
 public:
     template <std::integral T>

@@ -201,5 +201,6 @@ TEST(VariantTest, Text) {
     EXPECT_EQ(Variant("text").ToString("F2", nullptr), "text");
     EXPECT_EQ(Variant::FromObject(2.5).ToString(&comma), "2,5");
     EXPECT_EQ(Variant::FromObject(Fraction(0, 1, 2)).ToString(), "0 1/2");
-    EXPECT_THROW(Variant(2.5).ToString("0.00", nullptr), Engine::FormatException);
+    EXPECT_EQ(Variant(2.5).ToString("0.00", nullptr), "2.50");
+    EXPECT_THROW(Variant(2.5).ToString("X", nullptr), Engine::FormatException);
 }
