@@ -6,6 +6,8 @@
 
 namespace Tolvex::Common::Algorithm::MatrixDetail {
 
-void ThrowOverflow(std::string_view message) { throw Utils::OverflowException(std::string(message)); }
+void ThrowOverflow(std::string_view message) {
+    throw Utils::OverflowException(std::string(message));
+}
 
 } // namespace Tolvex::Common::Algorithm::MatrixDetail

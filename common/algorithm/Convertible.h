@@ -48,7 +48,8 @@ template <class T>
 concept TableType = SimpleType<T> || std::same_as<T, Data::DateTime> || std::same_as<T, std::string>;
 
 template <class T>
-concept ConvertibleClass = std::is_class_v<T> && requires(const T& v, const FormatProvider* p, const std::type_info& t) {
+concept ConvertibleClass = std::is_class_v<T> &&
+    requires(const T& v, const FormatProvider* p, const std::type_info& t) {
     { v.GetTypeCode() } -> std::same_as<TypeCode>;
     { v.ToBoolean(p) } -> std::same_as<bool>;
     { v.ToChar(p) } -> std::same_as<char16_t>;
@@ -72,16 +73,18 @@ namespace ConvertibleDetail {
 
 [[noreturn]] void ThrowInvalidCast(const std::string& message);
 
-template <class T>
-std::string Name() {
-    if constexpr (SimpleType<T>) return std::string(SimpleTypeName<T>());
-    else if constexpr (std::same_as<T, Data::DateTime>) return "DateTime";
-    else if constexpr (std::same_as<T, std::string>) return "String";
-    else return Utils::TypeShortName(typeid(T));
+template <class T> std::string Name() {
+    if constexpr (SimpleType<T>)
+        return std::string(SimpleTypeName<T>());
+    else if constexpr (std::same_as<T, Data::DateTime>)
+        return "DateTime";
+    else if constexpr (std::same_as<T, std::string>)
+        return "String";
+    else
+        return Utils::TypeShortName(typeid(T));
 }
 
-template <class S, class R>
-[[noreturn]] void InvalidCast() {
+template <class S, class R> [[noreturn]] void InvalidCast() {
     ThrowInvalidCast("Invalid cast from '" + Name<S>() + "' to '" + Name<R>() + "'.");
 }
 
@@ -97,62 +100,78 @@ bool ParseInteger(const std::string& text, const FormatProvider* provider, bool&
 double ParseDouble(const std::string& text, const FormatProvider* provider);
 float ParseSingle(const std::string& text, const FormatProvider* provider);
 
-template <IntegerType R>
-R ParseIntegerAs(const std::string& text, const FormatProvider* provider) {
+template <IntegerType R> R ParseIntegerAs(const std::string& text, const FormatProvider* provider) {
     bool negative = false;
     uint64_t magnitude = 0;
-    if (!ParseInteger(text, provider, negative, magnitude)) MatrixDetail::Overflow<R>();
+    if (!ParseInteger(text, provider, negative, magnitude))
+        MatrixDetail::Overflow<R>();
     if (negative) {
-        if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1) MatrixDetail::Overflow<R>();
+        if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1)
+            MatrixDetail::Overflow<R>();
         const int64_t v = static_cast<int64_t>(0 - magnitude);
-        if (!std::in_range<R>(v)) MatrixDetail::Overflow<R>();
+        if (!std::in_range<R>(v))
+            MatrixDetail::Overflow<R>();
         return static_cast<R>(v);
     }
-    if (!std::in_range<R>(magnitude)) MatrixDetail::Overflow<R>();
+    if (!std::in_range<R>(magnitude))
+        MatrixDetail::Overflow<R>();
     return static_cast<R>(magnitude);
 }
 
 } // namespace ConvertibleDetail
 
-template <class T>
-struct ConvertibleTraits {
-    static constexpr bool kDefined = false;
-};
+template <class T> struct ConvertibleTraits { static constexpr bool kDefined = false; };
 
 template <class T>
 concept Convertible = ConvertibleTraits<T>::kDefined;
 
 // The conversion of a convertible value to a table type through the value's own conversions.
 template <TableType R, class S>
-    requires Convertible<S>
-R ConvertWithOwnConversion(const S& s, const FormatProvider* p) {
+requires Convertible<S> R ConvertWithOwnConversion(const S& s, const FormatProvider* p) {
     using Tr = ConvertibleTraits<S>;
-    if constexpr (std::same_as<R, bool>) return Tr::ToBoolean(s, p);
-    else if constexpr (std::same_as<R, char16_t>) return Tr::ToChar(s, p);
-    else if constexpr (std::same_as<R, int8_t>) return Tr::ToSByte(s, p);
-    else if constexpr (std::same_as<R, uint8_t>) return Tr::ToByte(s, p);
-    else if constexpr (std::same_as<R, int16_t>) return Tr::ToInt16(s, p);
-    else if constexpr (std::same_as<R, uint16_t>) return Tr::ToUInt16(s, p);
-    else if constexpr (std::same_as<R, int32_t>) return Tr::ToInt32(s, p);
-    else if constexpr (std::same_as<R, uint32_t>) return Tr::ToUInt32(s, p);
-    else if constexpr (std::same_as<R, int64_t>) return Tr::ToInt64(s, p);
-    else if constexpr (std::same_as<R, uint64_t>) return Tr::ToUInt64(s, p);
-    else if constexpr (std::same_as<R, float>) return Tr::ToSingle(s, p);
-    else if constexpr (std::same_as<R, double>) return Tr::ToDouble(s, p);
-    else if constexpr (std::same_as<R, Data::Decimal>) return Tr::ToDecimal(s, p);
-    else if constexpr (std::same_as<R, Data::DateTime>) return Tr::ToDateTime(s, p);
-    else return Tr::ToString(s, p);
+    if constexpr (std::same_as<R, bool>)
+        return Tr::ToBoolean(s, p);
+    else if constexpr (std::same_as<R, char16_t>)
+        return Tr::ToChar(s, p);
+    else if constexpr (std::same_as<R, int8_t>)
+        return Tr::ToSByte(s, p);
+    else if constexpr (std::same_as<R, uint8_t>)
+        return Tr::ToByte(s, p);
+    else if constexpr (std::same_as<R, int16_t>)
+        return Tr::ToInt16(s, p);
+    else if constexpr (std::same_as<R, uint16_t>)
+        return Tr::ToUInt16(s, p);
+    else if constexpr (std::same_as<R, int32_t>)
+        return Tr::ToInt32(s, p);
+    else if constexpr (std::same_as<R, uint32_t>)
+        return Tr::ToUInt32(s, p);
+    else if constexpr (std::same_as<R, int64_t>)
+        return Tr::ToInt64(s, p);
+    else if constexpr (std::same_as<R, uint64_t>)
+        return Tr::ToUInt64(s, p);
+    else if constexpr (std::same_as<R, float>)
+        return Tr::ToSingle(s, p);
+    else if constexpr (std::same_as<R, double>)
+        return Tr::ToDouble(s, p);
+    else if constexpr (std::same_as<R, Data::Decimal>)
+        return Tr::ToDecimal(s, p);
+    else if constexpr (std::same_as<R, Data::DateTime>)
+        return Tr::ToDateTime(s, p);
+    else
+        return Tr::ToString(s, p);
 }
 
 // The platform's general change-type for a convertible value: the value itself for its own type, one of its own
 // conversions for a table type, and an invalid cast for any other type.
 template <class S>
-    requires Convertible<S>
-std::any ChangeTypeByOwnConversions(const S& s, const std::type_info& type, const FormatProvider* p) {
-    if (type == typeid(S)) return std::any(s);
+requires Convertible<S> std::any ChangeTypeByOwnConversions(const S& s, const std::type_info& type,
+                                                            const FormatProvider* p) {
+    if (type == typeid(S))
+        return std::any(s);
     std::any result;
     auto tryOne = [&]<class R>() {
-        if (!result.has_value() && type == typeid(R)) result = std::any(ConvertWithOwnConversion<R>(s, p));
+        if (!result.has_value() && type == typeid(R))
+            result = std::any(ConvertWithOwnConversion<R>(s, p));
     };
     tryOne.template operator()<bool>();
     tryOne.template operator()<char16_t>();
@@ -177,30 +196,43 @@ std::any ChangeTypeByOwnConversions(const S& s, const std::type_info& type, cons
 
 // The simple types convert as the matrix does; the pairs the matrix leaves out, and DateTime, are invalid casts;
 // their text is the shortest round-trip form (Boolean "True"/"False").
-template <SimpleType T>
-struct ConvertibleTraits<T> {
+template <SimpleType T> struct ConvertibleTraits<T> {
     static constexpr bool kDefined = true;
 
-    template <class R>
-    static R Via(const T& v) {
-        if constexpr (HasMatrixEntry<T, R>()) return ConvertSimple<R>(v);
-        else ConvertibleDetail::InvalidCast<T, R>();
+    template <class R> static R Via(const T& v) {
+        if constexpr (HasMatrixEntry<T, R>())
+            return ConvertSimple<R>(v);
+        else
+            ConvertibleDetail::InvalidCast<T, R>();
     }
 
     static TypeCode GetTypeCode(const T&) {
-        if constexpr (std::same_as<T, bool>) return TypeCode::Boolean;
-        else if constexpr (std::same_as<T, char16_t>) return TypeCode::Char;
-        else if constexpr (std::same_as<T, int8_t>) return TypeCode::SByte;
-        else if constexpr (std::same_as<T, uint8_t>) return TypeCode::Byte;
-        else if constexpr (std::same_as<T, int16_t>) return TypeCode::Int16;
-        else if constexpr (std::same_as<T, uint16_t>) return TypeCode::UInt16;
-        else if constexpr (std::same_as<T, int32_t>) return TypeCode::Int32;
-        else if constexpr (std::same_as<T, uint32_t>) return TypeCode::UInt32;
-        else if constexpr (std::same_as<T, int64_t>) return TypeCode::Int64;
-        else if constexpr (std::same_as<T, uint64_t>) return TypeCode::UInt64;
-        else if constexpr (std::same_as<T, float>) return TypeCode::Single;
-        else if constexpr (std::same_as<T, double>) return TypeCode::Double;
-        else return TypeCode::Decimal;
+        if constexpr (std::same_as<T, bool>)
+            return TypeCode::Boolean;
+        else if constexpr (std::same_as<T, char16_t>)
+            return TypeCode::Char;
+        else if constexpr (std::same_as<T, int8_t>)
+            return TypeCode::SByte;
+        else if constexpr (std::same_as<T, uint8_t>)
+            return TypeCode::Byte;
+        else if constexpr (std::same_as<T, int16_t>)
+            return TypeCode::Int16;
+        else if constexpr (std::same_as<T, uint16_t>)
+            return TypeCode::UInt16;
+        else if constexpr (std::same_as<T, int32_t>)
+            return TypeCode::Int32;
+        else if constexpr (std::same_as<T, uint32_t>)
+            return TypeCode::UInt32;
+        else if constexpr (std::same_as<T, int64_t>)
+            return TypeCode::Int64;
+        else if constexpr (std::same_as<T, uint64_t>)
+            return TypeCode::UInt64;
+        else if constexpr (std::same_as<T, float>)
+            return TypeCode::Single;
+        else if constexpr (std::same_as<T, double>)
+            return TypeCode::Double;
+        else
+            return TypeCode::Decimal;
     }
     static bool ToBoolean(const T& v, const FormatProvider*) { return Via<bool>(v); }
     static char16_t ToChar(const T& v, const FormatProvider*) { return Via<char16_t>(v); }
@@ -219,10 +251,14 @@ struct ConvertibleTraits<T> {
         ConvertibleDetail::InvalidCast<T, Data::DateTime>();
     }
     static std::string ToString(const T& v, const FormatProvider* p) {
-        if constexpr (std::same_as<T, bool> || std::same_as<T, char16_t>) return ConvertibleDetail::Text(v);
-        else if constexpr (std::same_as<T, Data::Decimal>) return v.ToString(p);
-        else if constexpr (std::floating_point<T>) return ConvertibleDetail::Text(v, std::same_as<T, float>, p);
-        else return Utils::NumberFormat::Format(v, "", p);
+        if constexpr (std::same_as<T, bool> || std::same_as<T, char16_t>)
+            return ConvertibleDetail::Text(v);
+        else if constexpr (std::same_as<T, Data::Decimal>)
+            return v.ToString(p);
+        else if constexpr (std::floating_point<T>)
+            return ConvertibleDetail::Text(v, std::same_as<T, float>, p);
+        else
+            return Utils::NumberFormat::Format(v, "", p);
     }
     static std::any ToType(const T& v, const std::type_info& type, const FormatProvider* p) {
         return ChangeTypeByOwnConversions(v, type, p);
@@ -230,14 +266,10 @@ struct ConvertibleTraits<T> {
 };
 
 // DateTime converts only to itself and to text.
-template <>
-struct ConvertibleTraits<Data::DateTime> {
+template <> struct ConvertibleTraits<Data::DateTime> {
     using T = Data::DateTime;
     static constexpr bool kDefined = true;
-    template <class R>
-    [[noreturn]] static R Invalid() {
-        ConvertibleDetail::InvalidCast<T, R>();
-    }
+    template <class R> [[noreturn]] static R Invalid() { ConvertibleDetail::InvalidCast<T, R>(); }
     static TypeCode GetTypeCode(const T&) { return TypeCode::DateTime; }
     static bool ToBoolean(const T&, const FormatProvider*) { return Invalid<bool>(); }
     static char16_t ToChar(const T&, const FormatProvider*) { return Invalid<char16_t>(); }
@@ -263,24 +295,33 @@ struct ConvertibleTraits<Data::DateTime> {
 // character, integers (a sign and digits), floating point (also with an exponent, group separators and the NaN and
 // infinity symbols), decimals and ISO 8601 dates. Other text raises Engine::FormatException; numbers out of range
 // raise OverflowException (floating point becomes an infinity instead).
-template <>
-struct ConvertibleTraits<std::string> {
+template <> struct ConvertibleTraits<std::string> {
     using T = std::string;
     static constexpr bool kDefined = true;
     static TypeCode GetTypeCode(const T&) { return TypeCode::String; }
     static bool ToBoolean(const T& v, const FormatProvider*) { return ConvertibleDetail::ParseBoolean(v); }
     static char16_t ToChar(const T& v, const FormatProvider*) { return ConvertibleDetail::ParseChar(v); }
-    static int8_t ToSByte(const T& v, const FormatProvider* p) { return ConvertibleDetail::ParseIntegerAs<int8_t>(v, p); }
-    static uint8_t ToByte(const T& v, const FormatProvider* p) { return ConvertibleDetail::ParseIntegerAs<uint8_t>(v, p); }
-    static int16_t ToInt16(const T& v, const FormatProvider* p) { return ConvertibleDetail::ParseIntegerAs<int16_t>(v, p); }
+    static int8_t ToSByte(const T& v, const FormatProvider* p) {
+        return ConvertibleDetail::ParseIntegerAs<int8_t>(v, p);
+    }
+    static uint8_t ToByte(const T& v, const FormatProvider* p) {
+        return ConvertibleDetail::ParseIntegerAs<uint8_t>(v, p);
+    }
+    static int16_t ToInt16(const T& v, const FormatProvider* p) {
+        return ConvertibleDetail::ParseIntegerAs<int16_t>(v, p);
+    }
     static uint16_t ToUInt16(const T& v, const FormatProvider* p) {
         return ConvertibleDetail::ParseIntegerAs<uint16_t>(v, p);
     }
-    static int32_t ToInt32(const T& v, const FormatProvider* p) { return ConvertibleDetail::ParseIntegerAs<int32_t>(v, p); }
+    static int32_t ToInt32(const T& v, const FormatProvider* p) {
+        return ConvertibleDetail::ParseIntegerAs<int32_t>(v, p);
+    }
     static uint32_t ToUInt32(const T& v, const FormatProvider* p) {
         return ConvertibleDetail::ParseIntegerAs<uint32_t>(v, p);
     }
-    static int64_t ToInt64(const T& v, const FormatProvider* p) { return ConvertibleDetail::ParseIntegerAs<int64_t>(v, p); }
+    static int64_t ToInt64(const T& v, const FormatProvider* p) {
+        return ConvertibleDetail::ParseIntegerAs<int64_t>(v, p);
+    }
     static uint64_t ToUInt64(const T& v, const FormatProvider* p) {
         return ConvertibleDetail::ParseIntegerAs<uint64_t>(v, p);
     }
@@ -296,7 +337,7 @@ struct ConvertibleTraits<std::string> {
 
 // An enumeration converts as its underlying integer does; its text is that number (C++ keeps no names).
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ConvertibleTraits<E> {
     using U = std::underlying_type_t<E>;
     using Base = ConvertibleTraits<U>;
@@ -326,8 +367,7 @@ struct ConvertibleTraits<E> {
 };
 
 // A class with the members of the interface converts through them.
-template <ConvertibleClass T>
-struct ConvertibleTraits<T> {
+template <ConvertibleClass T> struct ConvertibleTraits<T> {
     static constexpr bool kDefined = true;
     static TypeCode GetTypeCode(const T& v) { return v.GetTypeCode(); }
     static bool ToBoolean(const T& v, const FormatProvider* p) { return v.ToBoolean(p); }
@@ -345,7 +385,9 @@ struct ConvertibleTraits<T> {
     static Data::Decimal ToDecimal(const T& v, const FormatProvider* p) { return v.ToDecimal(p); }
     static Data::DateTime ToDateTime(const T& v, const FormatProvider* p) { return v.ToDateTime(p); }
     static std::string ToString(const T& v, const FormatProvider* p) { return v.ToString(p); }
-    static std::any ToType(const T& v, const std::type_info& type, const FormatProvider* p) { return v.ToType(type, p); }
+    static std::any ToType(const T& v, const std::type_info& type, const FormatProvider* p) {
+        return v.ToType(type, p);
+    }
 };
 
 } // namespace Tolvex::Common::Algorithm

@@ -98,7 +98,9 @@ const IInterpolator& Interpolators::easeInOutSine = Presets::kEaseInOutSine;
 
 namespace {
 
-std::string Num(double value) { return Utils::NumberFormat::Format(value); }
+std::string Num(double value) {
+    return Utils::NumberFormat::Format(value);
+}
 
 void LogCheckError(const char* pattern, const IInterpolator& interpolator, double tolerance, double k0, double k1,
                    double a4, double a5, double f0, double f1) {
@@ -109,14 +111,16 @@ void LogCheckError(const char* pattern, const IInterpolator& interpolator, doubl
 } // namespace
 
 void Interpolators::CheckInterpolator(const IInterpolator& interpolator, int n, double tolerance, double maxDelta) {
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
     // The step is divided in single precision, so for n = 1000 the last interval ends just above 1.
     const double step = static_cast<double>(1.0f / static_cast<float>(n));
 
     for (int i = 0; i < n; ++i) {
         const double k0 = step * i, k1 = step * (i + 1);
         const double f0 = interpolator.Map(k0), f1 = interpolator.Map(k1);
-        if (std::abs(f1 - f0) > maxDelta) continue;
+        if (std::abs(f1 - f0) > maxDelta)
+            continue;
         const double d0 = interpolator.Derivative(k0), d1 = interpolator.Derivative(k1);
         const double dFdk = (f1 - f0) / step;
         if (std::abs(dFdk - d0) > tolerance) {
@@ -136,7 +140,8 @@ void Interpolators::CheckInterpolator(const IInterpolator& interpolator, int n, 
     for (int i = 0; i < n; ++i) {
         const double k0 = step * i, k1 = step * (i + 1);
         const double f0 = interpolator.Map(k0), f1 = interpolator.Map(k1);
-        if (std::abs(f1 - f0) > maxDelta) continue;
+        if (std::abs(f1 - f0) > maxDelta)
+            continue;
         const double fi = interpolator.Integral(k1) - interpolator.Integral(k0);
         const double iFdk = (f0 + f1) * step * 0.5;
         if (std::abs(iFdk - fi) > tolerance) {
@@ -152,7 +157,8 @@ void Interpolators::TestCalculus() {
     [[maybe_unused]] constexpr Tools::TestInitializeOnLoadMethodAttribute marker{};
     const IInterpolator* all[] = {&linear,        &holdAndChange, &changeAndHold, &easeInQuad,   &easeOutQuad,
                                   &easeInOutQuad, &easeInSine,    &easeOutSine,   &easeInOutSine};
-    for (const IInterpolator* interpolator : all) CheckInterpolator(*interpolator, 1000, 0.01, 0.5);
+    for (const IInterpolator* interpolator : all)
+        CheckInterpolator(*interpolator, 1000, 0.01, 0.5);
 }
 
 } // namespace Tolvex::Common::Algorithm

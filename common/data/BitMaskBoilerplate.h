@@ -35,8 +35,7 @@ private:
 
 } // namespace Tolvex::Common::Data
 
-template <>
-struct std::hash<Tolvex::Common::Data::BitMaskBoilerplate> {
+template <> struct std::hash<Tolvex::Common::Data::BitMaskBoilerplate> {
     size_t operator()(Tolvex::Common::Data::BitMaskBoilerplate m) const noexcept {
         return static_cast<size_t>(static_cast<uint32_t>(m.GetHashCode()));
     }

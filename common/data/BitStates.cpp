@@ -4,6 +4,8 @@
 
 namespace Tolvex::Common::Data {
 
-std::string BitStates::ToString() const { return Utils::NumberFormat::Format(state, "X"); }
+std::string BitStates::ToString() const {
+    return Utils::NumberFormat::Format(state, "X");
+}
 
 } // namespace Tolvex::Common::Data

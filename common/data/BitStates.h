@@ -16,7 +16,8 @@ struct BitStates {
     public:
         explicit constexpr BitEnumerator(uint32_t bits) : state(bits) {}
         constexpr bool MoveNext() {
-            if (state == 0) return false;
+            if (state == 0)
+                return false;
             const uint32_t low = Private::LowBit(state);
             _current = Private::BitIndex(low);
             state ^= low;
@@ -53,11 +54,10 @@ struct BitStates {
     constexpr bool operator[](int index) const { return Get(index); }
     constexpr Reference operator[](int index) { return Reference(this, index); }
 
-    constexpr bool Get(int index) const {
-        return index >= 0 && index <= 31 && (state & (uint32_t{1} << index)) != 0;
-    }
+    constexpr bool Get(int index) const { return index >= 0 && index <= 31 && (state & (uint32_t{1} << index)) != 0; }
     constexpr void Set(int index, bool value) {
-        if (index < 0 || index > 31) return;
+        if (index < 0 || index > 31)
+            return;
         if (value)
             state |= uint32_t{1} << index;
         else
@@ -99,7 +99,8 @@ private:
         static constexpr uint32_t MAGIC_NUMBER = 0x05F66A47u;
         static constexpr std::array<int, 32> DECODE = [] {
             std::array<int, 32> table{};
-            for (int i = 0; i < 32; ++i) table[(MAGIC_NUMBER << i) >> 27] = i;
+            for (int i = 0; i < 32; ++i)
+                table[(MAGIC_NUMBER << i) >> 27] = i;
             return table;
         }();
 

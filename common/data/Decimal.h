@@ -17,12 +17,11 @@ class Decimal {
 public:
     constexpr Decimal() = default;
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Decimal(T value) { // implicit and exact, as the platform's
+    requires(!std::same_as<T, bool>) Decimal(T value) { // implicit and exact, as the platform's
         if constexpr (std::is_signed_v<T>) {
             _negative = value < 0;
-            const uint64_t magnitude = _negative ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value))
-                                                 : static_cast<uint64_t>(value);
+            const uint64_t magnitude =
+                _negative ? 0 - static_cast<uint64_t>(static_cast<int64_t>(value)) : static_cast<uint64_t>(value);
             _lo = magnitude;
         } else {
             _lo = static_cast<uint64_t>(value);

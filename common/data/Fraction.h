@@ -44,9 +44,7 @@ public:
     void SetNumerator(int32_t value) { _num = value; }
     void SetDenominator(int32_t value) { _den = value; }
 
-    float Float() const {
-        return static_cast<float>(_num) / static_cast<float>(_den) + static_cast<float>(_int);
-    }
+    float Float() const { return static_cast<float>(_num) / static_cast<float>(_den) + static_cast<float>(_int); }
     double Double() const { return static_cast<double>(_num) / static_cast<double>(_den) + _int; }
     // The part without the integer, as stored.
     FractionSimple Decimal() const { return FractionSimple(_num, _den); }
@@ -113,8 +111,7 @@ inline constexpr Fraction Fraction::minValue{-2147483647 - 1, 0, 1};
 
 } // namespace Tolvex::Common::Data
 
-template <>
-struct std::hash<Tolvex::Common::Data::Fraction> {
+template <> struct std::hash<Tolvex::Common::Data::Fraction> {
     size_t operator()(const Tolvex::Common::Data::Fraction& f) const noexcept {
         return static_cast<size_t>(static_cast<uint32_t>(f.GetHashCode()));
     }

@@ -25,7 +25,7 @@ public:
     // Fraction (p, q, s) as read or the FractionSimple (p * s + q, s); two integers (p, q) give the Fraction (0, p, q)
     // normalised or the FractionSimple (p, q) as read. Malformed arrays raise the token errors of JsonUtil.
     template <class T>
-        requires std::same_as<T, Fraction> || std::same_as<T, FractionSimple>
+    requires std::same_as<T, Fraction> || std::same_as<T, FractionSimple>
     static T ReadJson(Utils::JsonReader& reader) {
         if constexpr (std::same_as<T, Fraction>)
             return ReadFraction(reader);

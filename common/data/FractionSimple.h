@@ -109,8 +109,7 @@ inline constexpr FractionSimple FractionSimple::minValue{-2147483647 - 1, 1};
 
 } // namespace Tolvex::Common::Data
 
-template <>
-struct std::hash<Tolvex::Common::Data::FractionSimple> {
+template <> struct std::hash<Tolvex::Common::Data::FractionSimple> {
     size_t operator()(Tolvex::Common::Data::FractionSimple f) const noexcept {
         return static_cast<size_t>(static_cast<uint32_t>(f.GetHashCode()));
     }

@@ -6,7 +6,8 @@ namespace Tolvex::Common::Data {
 
 namespace {
 std::string RequireName(const char* name) {
-    if (name == nullptr) throw Engine::NullReferenceException();
+    if (name == nullptr)
+        throw Engine::NullReferenceException();
     return std::string(name);
 }
 } // namespace

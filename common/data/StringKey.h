@@ -39,8 +39,7 @@ private:
 
 } // namespace Tolvex::Common::Data
 
-template <>
-struct std::hash<Tolvex::Common::Data::StringKey> {
+template <> struct std::hash<Tolvex::Common::Data::StringKey> {
     size_t operator()(const Tolvex::Common::Data::StringKey& key) const noexcept {
         return static_cast<size_t>(static_cast<uint32_t>(key.GetHashCode()));
     }

@@ -18,14 +18,18 @@ uint32_t HashCombine(uint32_t a, uint32_t b) {
 }
 
 int32_t FloatHash(float v) {
-    if (v == 0) v = 0; // +0 and -0 alike
-    if (std::isnan(v)) v = std::numeric_limits<float>::quiet_NaN();
+    if (v == 0)
+        v = 0; // +0 and -0 alike
+    if (std::isnan(v))
+        v = std::numeric_limits<float>::quiet_NaN();
     return std::bit_cast<int32_t>(v);
 }
 
 int32_t DoubleHash(double v) {
-    if (v == 0) v = 0;
-    if (std::isnan(v)) v = std::numeric_limits<double>::quiet_NaN();
+    if (v == 0)
+        v = 0;
+    if (std::isnan(v))
+        v = std::numeric_limits<double>::quiet_NaN();
     const uint64_t bits = std::bit_cast<uint64_t>(v);
     return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
 }
@@ -61,21 +65,25 @@ Variant::Variant(std::string v)
       _o(std::make_shared<const BoxOf<std::string>>(std::move(v))) {}
 
 Variant::Variant(const char* v) {
-    if (v != nullptr) *this = Variant(std::string(v));
+    if (v != nullptr)
+        *this = Variant(std::string(v));
 }
 
 bool Variant::Bool() const {
-    if (IsNumeralOrBoolean()) return _f.Numerator() != 0;
+    if (IsNumeralOrBoolean())
+        return _f.Numerator() != 0;
     return _o != nullptr;
 }
 
 const std::string* Variant::String() const {
-    if (_type != VariantType::String || !_o) return nullptr;
+    if (_type != VariantType::String || !_o)
+        return nullptr;
     return &static_cast<const BoxOf<std::string>&>(*_o).value();
 }
 
 std::any Variant::Object() const {
-    if (_type != VariantType::Object || !_o) return {};
+    if (_type != VariantType::Object || !_o)
+        return {};
     return _o->Value();
 }
 
@@ -85,9 +93,11 @@ bool Variant::IsStringEmpty() const {
 }
 
 bool Variant::IsStringWhiteSpace() const {
-    if (_type != VariantType::String) return false;
+    if (_type != VariantType::String)
+        return false;
     const std::string* s = String();
-    if (s == nullptr) return true;
+    if (s == nullptr)
+        return true;
     for (size_t i = 0; i < s->size();) {
         const auto b = static_cast<unsigned char>((*s)[i]);
         uint32_t cp = b;
@@ -100,14 +110,16 @@ bool Variant::IsStringWhiteSpace() const {
             len = 2;
             cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>((*s)[i + 1]) & 0x3Fu);
         }
-        if (b >= 0xF0 || !IsWhiteSpace(cp)) return false;
+        if (b >= 0xF0 || !IsWhiteSpace(cp))
+            return false;
         i += len;
     }
     return true;
 }
 
 bool Variant::HasValueOfType(VariantType targetType, bool allowConversion) const {
-    if (targetType == _type || _type == VariantType::None) return true;
+    if (targetType == _type || _type == VariantType::None)
+        return true;
     switch (targetType) {
     case VariantType::Bool:
         return true;
@@ -127,26 +139,40 @@ bool Variant::HasValueOfType(VariantType targetType, bool allowConversion) const
 
 std::any Variant::ToObject() const {
     switch (_type) {
-    case VariantType::Bool: return std::any(_f.Numerator() != 0);
-    case VariantType::Int: return std::any(Int());
-    case VariantType::Float: return std::any(Float());
-    case VariantType::Double: return std::any(_d);
-    case VariantType::Fraction: return std::any(Fraction());
-    case VariantType::FractionSimple: return std::any(_f);
-    default: return _o ? _o->Value() : std::any();
+    case VariantType::Bool:
+        return std::any(_f.Numerator() != 0);
+    case VariantType::Int:
+        return std::any(Int());
+    case VariantType::Float:
+        return std::any(Float());
+    case VariantType::Double:
+        return std::any(_d);
+    case VariantType::Fraction:
+        return std::any(Fraction());
+    case VariantType::FractionSimple:
+        return std::any(_f);
+    default:
+        return _o ? _o->Value() : std::any();
     }
 }
 
 Algorithm::TypeCode Variant::GetTypeCode() const {
     using Algorithm::TypeCode;
     switch (_type) {
-    case VariantType::None: return TypeCode::Empty;
-    case VariantType::Bool: return TypeCode::Boolean;
-    case VariantType::Int: return TypeCode::Int32;
-    case VariantType::Float: return TypeCode::Single;
-    case VariantType::Double: return TypeCode::Double;
-    case VariantType::String: return TypeCode::String;
-    default: return TypeCode::Object;
+    case VariantType::None:
+        return TypeCode::Empty;
+    case VariantType::Bool:
+        return TypeCode::Boolean;
+    case VariantType::Int:
+        return TypeCode::Int32;
+    case VariantType::Float:
+        return TypeCode::Single;
+    case VariantType::Double:
+        return TypeCode::Double;
+    case VariantType::String:
+        return TypeCode::String;
+    default:
+        return TypeCode::Object;
     }
 }
 
@@ -161,45 +187,67 @@ Data::DateTime Variant::ToDateTime(const Utils::FormatProvider*) const {
 }
 
 std::any Variant::ToType(const std::type_info& type, const Utils::FormatProvider* provider) const {
-    if (type == typeFraction) return std::any(Fraction());
-    if (type == typeFractionSimple) return std::any(_f);
-    if (_type == VariantType::Object && _o) return _o->ChangeType(type, provider);
+    if (type == typeFraction)
+        return std::any(Fraction());
+    if (type == typeFractionSimple)
+        return std::any(_f);
+    if (_type == VariantType::Object && _o)
+        return _o->ChangeType(type, provider);
     throw Engine::InvalidCastException(
         fmt::format("Variant: Conversion to type {0} is undefined.", Utils::TypeFullName(type)));
 }
 
 std::string Variant::ToString(std::string_view format, const Utils::FormatProvider* formatProvider) const {
     switch (_type) {
-    case VariantType::None: return "<None Variant>";
-    case VariantType::Bool: return _f.Numerator() != 0 ? "True" : "False";
-    case VariantType::Int: return Utils::NumberFormat::Format(Int(), format, formatProvider);
-    case VariantType::Float: return Utils::NumberFormat::Format(Float(), format, formatProvider);
-    case VariantType::Double: return Utils::NumberFormat::Format(_d, format, formatProvider);
-    case VariantType::Fraction: return Fraction().ToString();
-    case VariantType::FractionSimple: return _f.ToString();
-    case VariantType::String: return *String();
-    case VariantType::Object: return _o ? _o->Text(formatProvider) : std::string();
+    case VariantType::None:
+        return "<None Variant>";
+    case VariantType::Bool:
+        return _f.Numerator() != 0 ? "True" : "False";
+    case VariantType::Int:
+        return Utils::NumberFormat::Format(Int(), format, formatProvider);
+    case VariantType::Float:
+        return Utils::NumberFormat::Format(Float(), format, formatProvider);
+    case VariantType::Double:
+        return Utils::NumberFormat::Format(_d, format, formatProvider);
+    case VariantType::Fraction:
+        return Fraction().ToString();
+    case VariantType::FractionSimple:
+        return _f.ToString();
+    case VariantType::String:
+        return *String();
+    case VariantType::Object:
+        return _o ? _o->Text(formatProvider) : std::string();
     }
     return "<Undefined Variant>";
 }
 
 bool Variant::Equals(const Variant& other) const {
-    if (_type != other._type) return false;
+    if (_type != other._type)
+        return false;
     switch (_type) {
-    case VariantType::None: return true;
-    case VariantType::Bool: return (_f.Numerator() != 0) == (other._f.Numerator() != 0);
-    case VariantType::Int: return Int() == other.Int();
+    case VariantType::None:
+        return true;
+    case VariantType::Bool:
+        return (_f.Numerator() != 0) == (other._f.Numerator() != 0);
+    case VariantType::Int:
+        return Int() == other.Int();
     case VariantType::Float: {
         const float a = Float(), b = other.Float();
         return a == b || (std::isnan(a) && std::isnan(b));
     }
-    case VariantType::Double: return _d == other._d || (std::isnan(_d) && std::isnan(other._d));
-    case VariantType::Fraction: return Fraction().CompareTo(other.Fraction()) == 0;
-    case VariantType::FractionSimple: return _f.Equals(other._f);
-    case VariantType::String: return *String() == *other.String();
+    case VariantType::Double:
+        return _d == other._d || (std::isnan(_d) && std::isnan(other._d));
+    case VariantType::Fraction:
+        return Fraction().CompareTo(other.Fraction()) == 0;
+    case VariantType::FractionSimple:
+        return _f.Equals(other._f);
+    case VariantType::String:
+        return *String() == *other.String();
     case VariantType::Object:
-        if (_o == other._o) return true;
-        if (!_o || !other._o) return false;
+        if (_o == other._o)
+            return true;
+        if (!_o || !other._o)
+            return false;
         return _o->Equals(*other._o);
     }
     return false;
@@ -210,15 +258,23 @@ int32_t Variant::GetHashCode(bool withVariantType) const {
         return static_cast<int32_t>(
             HashCombine(static_cast<uint32_t>(GetHashCode(false)), static_cast<uint32_t>(_type)));
     switch (_type) {
-    case VariantType::Bool: return _f.Numerator() != 0 ? 1 : 0;
-    case VariantType::Int: return Int();
-    case VariantType::Float: return FloatHash(Float());
-    case VariantType::Double: return DoubleHash(_d);
-    case VariantType::Fraction: return Fraction().GetHashCode();
-    case VariantType::FractionSimple: return _f.GetHashCode();
+    case VariantType::Bool:
+        return _f.Numerator() != 0 ? 1 : 0;
+    case VariantType::Int:
+        return Int();
+    case VariantType::Float:
+        return FloatHash(Float());
+    case VariantType::Double:
+        return DoubleHash(_d);
+    case VariantType::Fraction:
+        return Fraction().GetHashCode();
+    case VariantType::FractionSimple:
+        return _f.GetHashCode();
     case VariantType::String:
-    case VariantType::Object: return _o ? _o->Hash() : 0;
-    default: return 0;
+    case VariantType::Object:
+        return _o ? _o->Hash() : 0;
+    default:
+        return 0;
     }
 }
 
@@ -226,7 +282,9 @@ void Variant::ThrowBoxlessUndefined(const std::string& typeName) {
     throw Engine::InvalidCastException(fmt::format("Variant: Boxless conversion to type {0} is undefined.", typeName));
 }
 
-void Variant::ThrowNotConvertible() { throw Engine::InvalidCastException("Object must implement IConvertible."); }
+void Variant::ThrowNotConvertible() {
+    throw Engine::InvalidCastException("Object must implement IConvertible.");
+}
 
 void Variant::ThrowUnsupportedJson(const std::string& typeName) {
     throw Utils::JsonWriterException(fmt::format(

@@ -56,15 +56,13 @@ public:
     Variant(const char* v); // a null pointer is a missing string: None
     // Any other object; also FromObject. An empty std::any or a null pointer is a missing object: None.
     template <class T>
-        requires(std::is_class_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>) &&
-                (!std::same_as<T, Variant> && !std::same_as<T, std::string> && !std::same_as<T, Data::Fraction> &&
-                 !std::same_as<T, Data::FractionSimple> && !std::same_as<T, std::string_view>)
-    explicit Variant(T v) {
+    requires(std::is_class_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>) &&
+        (!std::same_as<T, Variant> && !std::same_as<T, std::string> && !std::same_as<T, Data::Fraction> &&
+         !std::same_as<T, Data::FractionSimple> && !std::same_as<T, std::string_view>)explicit Variant(T v) {
         SetObject(std::move(v));
     }
     // The value taken as an object: a string passed this way gives an Object variant.
-    template <class T>
-    static Variant FromObject(T value) {
+    template <class T> static Variant FromObject(T value) {
         Variant v;
         v.SetObject(std::move(value));
         return v;
@@ -101,30 +99,29 @@ public:
     // The value as an object: bool, int32_t, float, double, Fraction, FractionSimple, std::string, the object, or an
     // empty std::any for None.
     std::any ToObject() const;
-    template <class T>
-    T ToObject() const {
+    template <class T> T ToObject() const {
         const std::any value = ToObject();
-        if (const T* p = std::any_cast<T>(&value)) return *p;
+        if (const T* p = std::any_cast<T>(&value))
+            return *p;
         return T{};
     }
     // The object of an Object variant when it is a T, else T's default value.
-    template <class T>
-    T GetObject() const {
-        if (_type != VariantType::Object || !_o) return T{};
+    template <class T> T GetObject() const {
+        if (_type != VariantType::Object || !_o)
+            return T{};
         const std::any value = _o->Value();
-        if (const T* p = std::any_cast<T>(&value)) return *p;
+        if (const T* p = std::any_cast<T>(&value))
+            return *p;
         return T{};
     }
 
     // BoxlessConvert::To<T>::FromBoxlessConvertible with this variant: itself for Variant, else ToType<T>.
-    template <class T>
-    T To(const Utils::FormatProvider* provider = nullptr) const {
+    template <class T> T To(const Utils::FormatProvider* provider = nullptr) const {
         return Algorithm::BoxlessConvert::To<T>::FromBoxlessConvertible(*this, provider);
     }
     // The fraction kinds as typed values; any other T raises Engine::InvalidCastException
     // "Variant: Boxless conversion to type {0} is undefined.".
-    template <class T>
-    T ToType(const Utils::FormatProvider*) const {
+    template <class T> T ToType(const Utils::FormatProvider*) const {
         if constexpr (std::same_as<T, Data::Fraction>) {
             return Algorithm::BoxlessConvert::Identity<Data::Fraction, T>(Fraction());
         } else if constexpr (std::same_as<T, Data::FractionSimple>) {
@@ -180,11 +177,9 @@ public:
     const ObjectBox* Box() const { return _o.get(); }
 
 private:
-    template <class T>
-    class BoxOf;
+    template <class T> class BoxOf;
 
-    template <class T>
-    void SetObject(T value);
+    template <class T> void SetObject(T value);
 
     [[noreturn]] static void ThrowBoxlessUndefined(const std::string& typeName);
     [[noreturn]] static void ThrowNotConvertible();
@@ -196,8 +191,7 @@ private:
     std::shared_ptr<const ObjectBox> _o;
 };
 
-template <class T>
-class Variant::BoxOf final : public Variant::ObjectBox {
+template <class T> class Variant::BoxOf final : public Variant::ObjectBox {
 public:
     explicit BoxOf(T value) : _value(std::move(value)) {}
     const T& value() const { return _value; }
@@ -206,10 +200,14 @@ public:
     std::any Value() const override { return std::any(_value); }
 
     bool Equals(const ObjectBox& other) const override {
-        if (this == &other) return true;
-        if (other.Type() != typeid(T)) return false;
+        if (this == &other)
+            return true;
+        if (other.Type() != typeid(T))
+            return false;
         const T& b = static_cast<const BoxOf<T>&>(other)._value;
-        if constexpr (requires { { _value.Equals(b) } -> std::convertible_to<bool>; }) {
+        if constexpr (requires {
+                          { _value.Equals(b) } -> std::convertible_to<bool>;
+                      }) {
             return _value.Equals(b);
         } else if constexpr (std::floating_point<T>) {
             return _value == b || (std::isnan(_value) && std::isnan(b));
@@ -221,7 +219,9 @@ public:
     }
 
     int32_t Hash() const override {
-        if constexpr (requires { { _value.GetHashCode() } -> std::convertible_to<int32_t>; }) {
+        if constexpr (requires {
+                          { _value.GetHashCode() } -> std::convertible_to<int32_t>;
+                      }) {
             return static_cast<int32_t>(_value.GetHashCode());
         } else if constexpr (requires { std::hash<T>{}(_value); }) {
             return static_cast<int32_t>(static_cast<uint32_t>(std::hash<T>{}(_value)));
@@ -233,9 +233,11 @@ public:
     std::string Text(const Utils::FormatProvider* provider) const override {
         if constexpr (Algorithm::Convertible<T>) {
             return Algorithm::ConvertibleTraits<T>::ToString(_value, provider);
-        } else if constexpr (requires { { _value.ToString() } -> std::convertible_to<std::string>; }) {
+        } else if constexpr (requires {
+                                 { _value.ToString() } -> std::convertible_to<std::string>;
+                             }) {
             return _value.ToString();
-        } else if constexpr (requires(std::ostream& os) { os << _value; }) {
+        } else if constexpr (requires(std::ostream & os) { os << _value; }) {
             std::ostringstream os;
             os << _value;
             return os.str();
@@ -245,7 +247,8 @@ public:
     }
 
     std::any ChangeType(const std::type_info& type, const Utils::FormatProvider* provider) const override {
-        if (type == typeid(T)) return std::any(_value);
+        if (type == typeid(T))
+            return std::any(_value);
         if constexpr (Algorithm::Convertible<T>) {
             return Algorithm::ConvertibleTraits<T>::ToType(_value, type, provider);
         } else {
@@ -255,7 +258,7 @@ public:
 
     void WriteJson(Utils::JsonWriter& writer) const override {
         if constexpr (std::same_as<T, bool> || std::same_as<T, std::string> || std::same_as<T, const char*> ||
-                      ((std::integral<T> || std::floating_point<T>) && !std::same_as<T, char16_t> &&
+                      ((std::integral<T> || std::floating_point<T>)&&!std::same_as<T, char16_t> &&
                        !std::same_as<T, char32_t> && !std::same_as<T, wchar_t> && !std::same_as<T, char8_t>)) {
             writer.WriteValue(_value);
         } else if constexpr (std::same_as<T, char16_t>) {
@@ -273,12 +276,13 @@ private:
     T _value;
 };
 
-template <class T>
-void Variant::SetObject(T value) {
+template <class T> void Variant::SetObject(T value) {
     if constexpr (std::same_as<T, std::any>) {
-        if (!value.has_value()) return; // a missing object: None
+        if (!value.has_value())
+            return; // a missing object: None
     } else if constexpr (std::is_pointer_v<T> || requires { value == nullptr; }) {
-        if (value == nullptr) return;
+        if (value == nullptr)
+            return;
     }
     _type = VariantType::Object;
     _f = Data::FractionSimple::invalid;
@@ -288,8 +292,7 @@ void Variant::SetObject(T value) {
 
 } // namespace Tolvex::Common::Data
 
-template <>
-struct std::hash<Tolvex::Common::Data::Variant> {
+template <> struct std::hash<Tolvex::Common::Data::Variant> {
     size_t operator()(const Tolvex::Common::Data::Variant& v) const noexcept {
         return static_cast<size_t>(static_cast<uint32_t>(v.GetHashCode()));
     }

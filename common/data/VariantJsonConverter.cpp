@@ -6,7 +6,9 @@ namespace Tolvex::Common::Data {
 
 using Utils::JsonToken;
 
-bool VariantJsonConverter::CanConvert(const std::type_info& type) { return type == typeid(Variant); }
+bool VariantJsonConverter::CanConvert(const std::type_info& type) {
+    return type == typeid(Variant);
+}
 
 void VariantJsonConverter::WriteJson(Utils::JsonWriter& writer, const Variant& value) {
     switch (value.Type()) {
@@ -48,7 +50,8 @@ Variant VariantJsonConverter::ReadJson(Utils::JsonReader& reader, const Variant*
     switch (reader.TokenType()) {
     case JsonToken::StartArray: {
         const auto values = FractionJsonConverter::ReadIntArrayForFraction(reader);
-        if (values.size() == 3) return Variant(Data::Fraction(values[0], values[1], values[2]));
+        if (values.size() == 3)
+            return Variant(Data::Fraction(values[0], values[1], values[2]));
         return Variant(Data::FractionSimple(values[0], values[1]));
     }
     case JsonToken::Integer:

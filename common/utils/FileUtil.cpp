@@ -21,7 +21,8 @@ class ReadFile {
 public:
     explicit ReadFile(const std::string& path) : _fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~ReadFile() {
-        if (_fd >= 0) ::close(_fd);
+        if (_fd >= 0)
+            ::close(_fd);
     }
     ReadFile(ReadFile&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
     ReadFile(const ReadFile&) = delete;
@@ -35,7 +36,8 @@ private:
 };
 
 [[noreturn]] void ThrowFileError(const std::string& path, int error) {
-    if (error == ENOENT || error == ENOTDIR) throw Engine::IOException("Could not find file '" + path + "'.");
+    if (error == ENOENT || error == ENOTDIR)
+        throw Engine::IOException("Could not find file '" + path + "'.");
     if (error == EACCES || error == EISDIR || error == EPERM)
         throw Engine::IOException("Access to the path '" + path + "' is denied.");
     throw Engine::IOException("Could not read file '" + path + "': " + std::strerror(error));
@@ -64,8 +66,10 @@ ReadFile OpenForRead(const std::string& path, int& error, int64_t& length) {
 size_t ReadSome(int fd, uint8_t* buffer, size_t count, const std::string& path) {
     while (true) {
         const ssize_t n = ::read(fd, buffer, count);
-        if (n >= 0) return static_cast<size_t>(n);
-        if (errno != EINTR) ThrowFileError(path, errno);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            ThrowFileError(path, errno);
     }
 }
 
@@ -89,12 +93,16 @@ std::string SanitizeUtf8(const std::string& bytes) {
             len = 2;
         } else if (b >= 0xE0 && b <= 0xEF) {
             len = 3;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
+            if (b == 0xE0)
+                lo = 0xA0;
+            if (b == 0xED)
+                hi = 0x9F;
         } else if (b >= 0xF0 && b <= 0xF4) {
             len = 4;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
+            if (b == 0xF0)
+                lo = 0x90;
+            if (b == 0xF4)
+                hi = 0x8F;
         }
         if (len == 0) {
             out += "\xEF\xBF\xBD";
@@ -105,7 +113,8 @@ std::string SanitizeUtf8(const std::string& bytes) {
         while (k < len && i + k < n) {
             const unsigned char c = s[i + k];
             const bool ok = k == 1 ? (c >= lo && c <= hi) : (c >= 0x80 && c <= 0xBF);
-            if (!ok) break;
+            if (!ok)
+                break;
             ++k;
         }
         if (k == len) {
@@ -127,7 +136,8 @@ struct Utf8Char {
 Utf8Char ReadChar(std::istream& reader) {
     const int lead = reader.get();
     Utf8Char ch{std::string(1, static_cast<char>(lead)), static_cast<uint32_t>(lead)};
-    if (lead < 0x80) return ch;
+    if (lead < 0x80)
+        return ch;
     int extra = 0;
     uint32_t cp = 0;
     if ((lead & 0xE0) == 0xC0) {
@@ -156,7 +166,9 @@ Utf8Char ReadChar(std::istream& reader) {
     return ch;
 }
 
-bool AtEnd(std::istream& reader) { return reader.peek() == std::char_traits<char>::eof(); }
+bool AtEnd(std::istream& reader) {
+    return reader.peek() == std::char_traits<char>::eof();
+}
 
 } // namespace
 
@@ -164,34 +176,44 @@ FileUtil::BinaryFormat FileUtil::DetectFormat(const std::string& filename) {
     int error = 0;
     int64_t length = 0;
     ReadFile file = OpenForRead(filename, error, length);
-    if (!file.IsOpen() || error == EISDIR) return BinaryFormat::UNKNOWN;
-    if (error != 0) ThrowFileError(filename, error);
-    if (length < 4) return BinaryFormat::UNKNOWN;
+    if (!file.IsOpen() || error == EISDIR)
+        return BinaryFormat::UNKNOWN;
+    if (error != 0)
+        ThrowFileError(filename, error);
+    if (length < 4)
+        return BinaryFormat::UNKNOWN;
     uint8_t b[4] = {};
     size_t got = 0;
     while (got < 4) {
         const size_t n = ReadSome(file.fd(), b + got, 4 - got, filename);
-        if (n == 0) throw Engine::IOException("Unable to read beyond the end of the stream.");
+        if (n == 0)
+            throw Engine::IOException("Unable to read beyond the end of the stream.");
         got += n;
     }
     switch (b[0]) {
     case 0x49:
-        if (b[1] == 0x44 && b[2] == 0x33) return BinaryFormat::MP3;
+        if (b[1] == 0x44 && b[2] == 0x33)
+            return BinaryFormat::MP3;
         break;
     case 0x4F:
-        if (b[1] == 0x67 && b[2] == 0x67 && b[3] == 0x53) return BinaryFormat::OGG;
+        if (b[1] == 0x67 && b[2] == 0x67 && b[3] == 0x53)
+            return BinaryFormat::OGG;
         break;
     case 0x50:
-        if (b[1] == 0x4B && b[2] == 0x03 && b[3] == 0x04) return BinaryFormat::ZIP;
+        if (b[1] == 0x4B && b[2] == 0x03 && b[3] == 0x04)
+            return BinaryFormat::ZIP;
         break;
     case 0x52:
-        if (b[1] == 0x49 && b[2] == 0x46 && b[3] == 0x46) return BinaryFormat::WAV;
+        if (b[1] == 0x49 && b[2] == 0x46 && b[3] == 0x46)
+            return BinaryFormat::WAV;
         break;
     case 0x89:
-        if (b[1] == 0x50 && b[2] == 0x4E && b[3] == 0x47) return BinaryFormat::PNG;
+        if (b[1] == 0x50 && b[2] == 0x4E && b[3] == 0x47)
+            return BinaryFormat::PNG;
         break;
     case 0xFF:
-        if (b[1] == 0xD8) return BinaryFormat::JPG;
+        if (b[1] == 0xD8)
+            return BinaryFormat::JPG;
         break;
     default:
         break;
@@ -205,7 +227,8 @@ bool FileUtil::IsIgnoredFolder(std::string_view folderName) {
 
 std::string FileUtil::ToLinuxPath(std::string path) {
     for (char& c : path)
-        if (c == '\\') c = '/';
+        if (c == '\\')
+            c = '/';
     return path;
 }
 
@@ -218,14 +241,17 @@ std::string FileUtil::TrimIOSRoot(const std::string& raw) {
 }
 
 std::optional<std::string> FileUtil::ReadLineUntil(std::istream& reader, char16_t delimiter, std::string* builder) {
-    if (AtEnd(reader)) return std::nullopt;
+    if (AtEnd(reader))
+        return std::nullopt;
     std::string local;
     std::string& sb = builder ? *builder : local;
     while (!AtEnd(reader)) {
         Utf8Char c = ReadChar(reader);
-        if (c.codePoint == delimiter || c.codePoint == '\n') break;
+        if (c.codePoint == delimiter || c.codePoint == '\n')
+            break;
         if (c.codePoint == '\r') {
-            if (reader.peek() == '\n') reader.get();
+            if (reader.peek() == '\n')
+                reader.get();
             break;
         }
         sb += c.bytes;
@@ -234,13 +260,15 @@ std::optional<std::string> FileUtil::ReadLineUntil(std::istream& reader, char16_
 }
 
 std::optional<std::string> FileUtil::ReadUntil(std::istream& reader, char16_t delimiter, std::string* builder) {
-    if (AtEnd(reader)) return std::nullopt;
+    if (AtEnd(reader))
+        return std::nullopt;
     std::string local;
     std::string& sb = builder ? *builder : local;
     sb.clear();
     while (!AtEnd(reader)) {
         Utf8Char c = ReadChar(reader);
-        if (c.codePoint == delimiter) break;
+        if (c.codePoint == delimiter)
+            break;
         sb += c.bytes;
     }
     return sb;
@@ -250,12 +278,14 @@ Engine::Task<std::string> FileUtil::ReadFileAsString(std::string path) {
     int error = 0;
     int64_t length = 0;
     ReadFile file = OpenForRead(path, error, length);
-    if (error != 0) ThrowFileError(path, error);
+    if (error != 0)
+        ThrowFileError(path, error);
     std::string bytes;
     uint8_t block[kBlockSize];
     while (true) {
         const size_t n = ReadSome(file.fd(), block, kBlockSize, path);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         bytes.append(reinterpret_cast<const char*>(block), n);
     }
     // The blocks are decoded as one stream, so a character split between two blocks stays whole.
@@ -267,13 +297,15 @@ Engine::Task<std::vector<uint8_t>> FileUtil::ReadFileAsBytes(std::string path) {
     int error = 0;
     int64_t length = 0;
     ReadFile file = OpenForRead(path, error, length);
-    if (error != 0) ThrowFileError(path, error);
+    if (error != 0)
+        ThrowFileError(path, error);
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     // One read call may return fewer bytes than asked for: keep reading until the array is full.
     size_t filled = 0;
     while (filled < bytes.size()) {
         const size_t n = ReadSome(file.fd(), bytes.data() + filled, bytes.size() - filled, path);
-        if (n == 0) throw Engine::IOException("Unable to read beyond the end of the stream.");
+        if (n == 0)
+            throw Engine::IOException("Unable to read beyond the end of the stream.");
         filled += n;
     }
     co_return bytes;

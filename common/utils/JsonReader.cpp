@@ -12,24 +12,42 @@ namespace Tolvex::Common::Utils {
 
 std::string_view ToString(JsonToken token) {
     switch (token) {
-    case JsonToken::None: return "None";
-    case JsonToken::StartObject: return "StartObject";
-    case JsonToken::StartArray: return "StartArray";
-    case JsonToken::StartConstructor: return "StartConstructor";
-    case JsonToken::PropertyName: return "PropertyName";
-    case JsonToken::Comment: return "Comment";
-    case JsonToken::Raw: return "Raw";
-    case JsonToken::Integer: return "Integer";
-    case JsonToken::Float: return "Float";
-    case JsonToken::String: return "String";
-    case JsonToken::Boolean: return "Boolean";
-    case JsonToken::Null: return "Null";
-    case JsonToken::Undefined: return "Undefined";
-    case JsonToken::EndObject: return "EndObject";
-    case JsonToken::EndArray: return "EndArray";
-    case JsonToken::EndConstructor: return "EndConstructor";
-    case JsonToken::Date: return "Date";
-    case JsonToken::Bytes: return "Bytes";
+    case JsonToken::None:
+        return "None";
+    case JsonToken::StartObject:
+        return "StartObject";
+    case JsonToken::StartArray:
+        return "StartArray";
+    case JsonToken::StartConstructor:
+        return "StartConstructor";
+    case JsonToken::PropertyName:
+        return "PropertyName";
+    case JsonToken::Comment:
+        return "Comment";
+    case JsonToken::Raw:
+        return "Raw";
+    case JsonToken::Integer:
+        return "Integer";
+    case JsonToken::Float:
+        return "Float";
+    case JsonToken::String:
+        return "String";
+    case JsonToken::Boolean:
+        return "Boolean";
+    case JsonToken::Null:
+        return "Null";
+    case JsonToken::Undefined:
+        return "Undefined";
+    case JsonToken::EndObject:
+        return "EndObject";
+    case JsonToken::EndArray:
+        return "EndArray";
+    case JsonToken::EndConstructor:
+        return "EndConstructor";
+    case JsonToken::Date:
+        return "Date";
+    case JsonToken::Bytes:
+        return "Bytes";
     }
     return "Undefined";
 }
@@ -37,8 +55,7 @@ std::string_view ToString(JsonToken token) {
 namespace {
 
 bool IsDelimiter(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ']' || c == '}' || c == '/' ||
-           c == ':';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ']' || c == '}' || c == '/' || c == ':';
 }
 
 void AppendUtf8(std::string& out, uint32_t cp) {
@@ -59,20 +76,27 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-std::string Printable(char c) { return std::string(1, c); }
+std::string Printable(char c) {
+    return std::string(1, c);
+}
 
 } // namespace
 
 JsonReader::JsonReader(std::string text) : _text(std::move(text)) {}
 
-int JsonReader::Depth() const { return _depth; }
+int JsonReader::Depth() const {
+    return _depth;
+}
 
-void JsonReader::Fail(const std::string& message) const { throw JsonReaderException(message); }
+void JsonReader::Fail(const std::string& message) const {
+    throw JsonReaderException(message);
+}
 
 void JsonReader::SkipWhitespace() {
     while (!AtEnd()) {
         const char c = _text[_pos];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            break;
         ++_pos;
     }
 }
@@ -108,7 +132,8 @@ bool JsonReader::ReadToken() {
     case Expect::Done:
         Fail("Additional text encountered after finished reading JSON content: " + Printable(c) + ".");
     case Expect::ValueOrEnd:
-        if (c == ']') return closeContainer(JsonToken::EndArray);
+        if (c == ']')
+            return closeContainer(JsonToken::EndArray);
         [[fallthrough]];
     case Expect::Value:
         ReadValue();
@@ -119,21 +144,26 @@ bool JsonReader::ReadToken() {
             _expect = inArray ? Expect::Value : Expect::Property;
             return ReadToken();
         }
-        if (c == ']' && inArray) return closeContainer(JsonToken::EndArray);
-        if (c == '}' && inObject) return closeContainer(JsonToken::EndObject);
+        if (c == ']' && inArray)
+            return closeContainer(JsonToken::EndArray);
+        if (c == '}' && inObject)
+            return closeContainer(JsonToken::EndObject);
         Fail("After parsing a value an unexpected character was encountered: " + Printable(c) + ".");
     case Expect::PropertyOrEnd:
-        if (c == '}') return closeContainer(JsonToken::EndObject);
+        if (c == '}')
+            return closeContainer(JsonToken::EndObject);
         [[fallthrough]];
     case Expect::Property:
-        if (c != '"') Fail("Invalid property identifier character: " + Printable(c) + ".");
+        if (c != '"')
+            Fail("Invalid property identifier character: " + Printable(c) + ".");
         _value = ReadString('"');
         _token = JsonToken::PropertyName;
         _depth = static_cast<int>(_stack.size());
         _expect = Expect::Colon;
         return true;
     case Expect::Colon:
-        if (c != ':') Fail("Invalid character after parsing property name. Expected ':' but got: " + Printable(c) + ".");
+        if (c != ':')
+            Fail("Invalid character after parsing property name. Expected ':' but got: " + Printable(c) + ".");
         ++_pos;
         _expect = Expect::Value;
         return ReadToken();
@@ -141,22 +171,27 @@ bool JsonReader::ReadToken() {
     return false;
 }
 
-void JsonReader::ValueDone() { _expect = _stack.empty() ? Expect::Done : Expect::CommaOrEnd; }
+void JsonReader::ValueDone() {
+    _expect = _stack.empty() ? Expect::Done : Expect::CommaOrEnd;
+}
 
 void JsonReader::ReadComment() {
     _depth = static_cast<int>(_stack.size());
-    if (_pos + 1 >= _text.size()) Fail("Unexpected end while parsing comment.");
+    if (_pos + 1 >= _text.size())
+        Fail("Unexpected end while parsing comment.");
     const char kind = _text[_pos + 1];
     if (kind == '/') {
         const size_t start = _pos + 2;
         size_t end = _text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = _text.size();
+        if (end == std::string::npos)
+            end = _text.size();
         _value = _text.substr(start, end - start);
         _pos = end;
     } else if (kind == '*') {
         const size_t start = _pos + 2;
         const size_t end = _text.find("*/", start);
-        if (end == std::string::npos) Fail("Unexpected end while parsing comment.");
+        if (end == std::string::npos)
+            Fail("Unexpected end while parsing comment.");
         _value = _text.substr(start, end - start);
         _pos = end + 2;
     } else {
@@ -166,9 +201,11 @@ void JsonReader::ReadComment() {
 }
 
 bool JsonReader::ReadLiteral(std::string_view literal) {
-    if (_text.compare(_pos, literal.size(), literal) != 0) return false;
+    if (_text.compare(_pos, literal.size(), literal) != 0)
+        return false;
     const size_t end = _pos + literal.size();
-    if (end < _text.size() && !IsDelimiter(_text[end])) return false;
+    if (end < _text.size() && !IsDelimiter(_text[end]))
+        return false;
     _pos = end;
     return true;
 }
@@ -231,10 +268,12 @@ void JsonReader::ReadNumber() {
     bool isFloat = false;
     auto digits = [&] {
         const size_t from = _pos;
-        while (!AtEnd() && _text[_pos] >= '0' && _text[_pos] <= '9') ++_pos;
+        while (!AtEnd() && _text[_pos] >= '0' && _text[_pos] <= '9')
+            ++_pos;
         return _pos > from;
     };
-    if (_text[_pos] == '-') ++_pos;
+    if (_text[_pos] == '-')
+        ++_pos;
     bool ok = digits();
     if (ok && !AtEnd() && _text[_pos] == '.') {
         ++_pos;
@@ -244,7 +283,8 @@ void JsonReader::ReadNumber() {
     if (ok && !AtEnd() && (_text[_pos] == 'e' || _text[_pos] == 'E')) {
         ++_pos;
         isFloat = true;
-        if (!AtEnd() && (_text[_pos] == '+' || _text[_pos] == '-')) ++_pos;
+        if (!AtEnd() && (_text[_pos] == '+' || _text[_pos] == '-'))
+            ++_pos;
         ok = digits();
     }
     if (!ok || (!AtEnd() && !IsDelimiter(_text[_pos]))) {
@@ -271,7 +311,8 @@ void JsonReader::ReadNumber() {
         const size_t e = text.find_first_of("eE");
         const bool tiny = e != std::string_view::npos && text.substr(e + 1).starts_with('-');
         d = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        if (text.starts_with('-')) d = -d;
+        if (text.starts_with('-'))
+            d = -d;
     }
     _value = d;
     _token = JsonToken::Float;
@@ -281,38 +322,64 @@ std::string JsonReader::ReadString(char quote) {
     ++_pos;
     std::string out;
     auto hex4 = [&]() -> uint32_t {
-        if (_pos + 4 > _text.size()) Fail("Unexpected end while parsing Unicode escape sequence.");
+        if (_pos + 4 > _text.size())
+            Fail("Unexpected end while parsing Unicode escape sequence.");
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
             const char h = _text[_pos++];
             v <<= 4;
-            if (h >= '0' && h <= '9') v |= static_cast<uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= static_cast<uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= static_cast<uint32_t>(h - 'A' + 10);
-            else Fail("Invalid Unicode escape sequence.");
+            if (h >= '0' && h <= '9')
+                v |= static_cast<uint32_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                v |= static_cast<uint32_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                v |= static_cast<uint32_t>(h - 'A' + 10);
+            else
+                Fail("Invalid Unicode escape sequence.");
         }
         return v;
     };
     while (true) {
-        if (AtEnd()) Fail(std::string("Unterminated string. Expected delimiter: ") + quote + ".");
+        if (AtEnd())
+            Fail(std::string("Unterminated string. Expected delimiter: ") + quote + ".");
         const char c = _text[_pos++];
-        if (c == quote) return out;
+        if (c == quote)
+            return out;
         if (c != '\\') {
             out += c;
             continue;
         }
-        if (AtEnd()) Fail(std::string("Unterminated string. Expected delimiter: ") + quote + ".");
+        if (AtEnd())
+            Fail(std::string("Unterminated string. Expected delimiter: ") + quote + ".");
         const char e = _text[_pos++];
         switch (e) {
-        case '"': out += '"'; break;
-        case '\'': out += '\''; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+            out += '"';
+            break;
+        case '\'':
+            out += '\'';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '/':
+            out += '/';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'u': {
             uint32_t cp = hex4();
             if (cp >= 0xD800 && cp <= 0xDBFF) {
@@ -353,18 +420,24 @@ int32_t JsonReader::Int32Value() const {
 }
 
 std::string JsonReader::ValueText() const {
-    if (const int64_t* v = std::get_if<int64_t>(&_value)) return std::to_string(*v);
-    if (const double* d = std::get_if<double>(&_value)) return NumberFormat::Format(*d, "R");
-    if (const bool* b = std::get_if<bool>(&_value)) return *b ? "true" : "false";
-    if (const std::string* s = std::get_if<std::string>(&_value)) return *s;
+    if (const int64_t* v = std::get_if<int64_t>(&_value))
+        return std::to_string(*v);
+    if (const double* d = std::get_if<double>(&_value))
+        return NumberFormat::Format(*d, "R");
+    if (const bool* b = std::get_if<bool>(&_value))
+        return *b ? "true" : "false";
+    if (const std::string* s = std::get_if<std::string>(&_value))
+        return *s;
     return {};
 }
 
 void JsonReader::Skip() {
-    if (_token != JsonToken::StartObject && _token != JsonToken::StartArray) return;
+    if (_token != JsonToken::StartObject && _token != JsonToken::StartArray)
+        return;
     const int depth = _depth;
     while (Read()) {
-        if ((_token == JsonToken::EndObject || _token == JsonToken::EndArray) && _depth == depth) return;
+        if ((_token == JsonToken::EndObject || _token == JsonToken::EndArray) && _depth == depth)
+            return;
     }
 }
 

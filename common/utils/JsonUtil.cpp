@@ -7,18 +7,21 @@
 namespace Tolvex::Common::Utils {
 
 void JsonUtil::ReadAndAssertSuccess(JsonReader& reader) {
-    if (!reader.Read()) throw JsonSerializationException("Unexpected end when reading JSON.");
+    if (!reader.Read())
+        throw JsonSerializationException("Unexpected end when reading JSON.");
 }
 
 bool JsonUtil::ReadOnToken(JsonReader& reader, JsonToken token) {
-    if (reader.TokenType() != token) return false;
+    if (reader.TokenType() != token)
+        return false;
     ReadAndAssertSuccess(reader);
     return true;
 }
 
 bool JsonUtil::ReadOnToken(JsonReader& reader, std::initializer_list<JsonToken> tokens) {
     for (JsonToken token : tokens)
-        if (ReadOnToken(reader, token)) return true;
+        if (ReadOnToken(reader, token))
+            return true;
     return false;
 }
 

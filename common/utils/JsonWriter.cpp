@@ -11,7 +11,8 @@ namespace Tolvex::Common::Utils {
 namespace {
 
 std::string FloatingText(std::string text) {
-    if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+    if (text.find_first_of(".eE") == std::string::npos)
+        text += ".0";
     return text;
 }
 
@@ -23,7 +24,8 @@ void JsonWriter::BeforeValue() {
         return;
     }
     if (!_hasItem.empty()) {
-        if (_hasItem.back()) _text += ',';
+        if (_hasItem.back())
+            _text += ',';
         _hasItem.back() = true;
     }
 }
@@ -35,7 +37,8 @@ void JsonWriter::WriteStartArray() {
 }
 
 void JsonWriter::WriteEndArray() {
-    if (_hasItem.empty()) throw JsonWriterException("No token to close.");
+    if (_hasItem.empty())
+        throw JsonWriterException("No token to close.");
     _hasItem.pop_back();
     _text += ']';
 }
@@ -47,7 +50,8 @@ void JsonWriter::WriteStartObject() {
 }
 
 void JsonWriter::WriteEndObject() {
-    if (_hasItem.empty()) throw JsonWriterException("No token to close.");
+    if (_hasItem.empty())
+        throw JsonWriterException("No token to close.");
     _hasItem.pop_back();
     _text += '}';
 }
@@ -70,12 +74,14 @@ void JsonWriter::WriteValue(bool value) {
 }
 
 void JsonWriter::WriteValue(double value) {
-    if (!std::isfinite(value)) return WriteValue(NumberFormat::Format(value, "R"));
+    if (!std::isfinite(value))
+        return WriteValue(NumberFormat::Format(value, "R"));
     WriteNumber(FloatingText(NumberFormat::Format(value, "R")));
 }
 
 void JsonWriter::WriteValue(float value) {
-    if (!std::isfinite(value)) return WriteValue(NumberFormat::Format(value, "R"));
+    if (!std::isfinite(value))
+        return WriteValue(NumberFormat::Format(value, "R"));
     WriteNumber(FloatingText(NumberFormat::Format(value, "R")));
 }
 
@@ -93,13 +99,27 @@ void JsonWriter::WriteQuoted(std::string_view text) {
     _text += '"';
     for (char c : text) {
         switch (c) {
-        case '"': _text += "\\\""; break;
-        case '\\': _text += "\\\\"; break;
-        case '\n': _text += "\\n"; break;
-        case '\r': _text += "\\r"; break;
-        case '\t': _text += "\\t"; break;
-        case '\b': _text += "\\b"; break;
-        case '\f': _text += "\\f"; break;
+        case '"':
+            _text += "\\\"";
+            break;
+        case '\\':
+            _text += "\\\\";
+            break;
+        case '\n':
+            _text += "\\n";
+            break;
+        case '\r':
+            _text += "\\r";
+            break;
+        case '\t':
+            _text += "\\t";
+            break;
+        case '\b':
+            _text += "\\b";
+            break;
+        case '\f':
+            _text += "\\f";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char buf[8];

@@ -28,8 +28,7 @@ public:
     void WriteValue(const char* value) { WriteValue(std::string_view(value)); }
     void WriteValue(const std::string& value) { WriteValue(std::string_view(value)); }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    void WriteValue(T value) {
+    requires(!std::same_as<T, bool>) void WriteValue(T value) {
         if constexpr (std::is_signed_v<T>)
             WriteNumber(std::to_string(static_cast<int64_t>(value)));
         else

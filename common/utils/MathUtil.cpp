@@ -15,9 +15,12 @@ constexpr float kHalfPi = 1.5707964f;
 
 // Narrows an integral double, saturating outside the 32-bit range; NaN gives 0.
 int ToInt32(double rounded) {
-    if (std::isnan(rounded)) return 0;
-    if (rounded >= 2147483647.0) return std::numeric_limits<int>::max();
-    if (rounded <= -2147483648.0) return std::numeric_limits<int>::min();
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (rounded <= -2147483648.0)
+        return std::numeric_limits<int>::min();
     return static_cast<int>(rounded);
 }
 
@@ -27,23 +30,26 @@ double RoundHalfEven(double value) {
     const double f = value - i;
     const bool odd = std::fmod(i, 2.0) != 0;
     if (value >= 0) {
-        if (f > 0.5 || (f == 0.5 && odd)) return i + 1;
+        if (f > 0.5 || (f == 0.5 && odd))
+            return i + 1;
         return i;
     }
-    if (f < -0.5 || (f == -0.5 && odd)) return i - 1;
+    if (f < -0.5 || (f == -0.5 && odd))
+        return i - 1;
     return i;
 }
 
-template <class T>
-int Sign(T value) {
-    if (std::isnan(value)) throw ArithmeticException("Function does not accept floating point Not-a-Number values.");
+template <class T> int Sign(T value) {
+    if (std::isnan(value))
+        throw ArithmeticException("Function does not accept floating point Not-a-Number values.");
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
-template <class T>
-T ClampT(T value, T min, T max) {
-    if (value < min) return min;
-    if (value > max) return max;
+template <class T> T ClampT(T value, T min, T max) {
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
     return value;
 }
 
@@ -60,7 +66,9 @@ int MathUtil::GCD(int x, int y) {
     return static_cast<int>(a);
 }
 
-int MathUtil::RoundToInt(double value) { return RoundToInt(value, RoundingMode::Round); }
+int MathUtil::RoundToInt(double value) {
+    return RoundToInt(value, RoundingMode::Round);
+}
 
 int MathUtil::RoundToInt(double value, RoundingMode mode) {
     switch (mode) {
@@ -74,7 +82,9 @@ int MathUtil::RoundToInt(double value, RoundingMode mode) {
     return 0;
 }
 
-int MathUtil::RoundToInt(float value) { return RoundToInt(value, RoundingMode::Round); }
+int MathUtil::RoundToInt(float value) {
+    return RoundToInt(value, RoundingMode::Round);
+}
 
 int MathUtil::RoundToInt(float value, RoundingMode mode) {
     switch (mode) {
@@ -88,28 +98,52 @@ int MathUtil::RoundToInt(float value, RoundingMode mode) {
     return 0;
 }
 
-int MathUtil::Clamp(int value, int min, int max) { return ClampT(value, min, max); }
-int64_t MathUtil::Clamp(int64_t value, int64_t min, int64_t max) { return ClampT(value, min, max); }
-float MathUtil::Clamp(float value, float min, float max) { return ClampT(value, min, max); }
-double MathUtil::Clamp(double value, double min, double max) { return ClampT(value, min, max); }
+int MathUtil::Clamp(int value, int min, int max) {
+    return ClampT(value, min, max);
+}
+int64_t MathUtil::Clamp(int64_t value, int64_t min, int64_t max) {
+    return ClampT(value, min, max);
+}
+float MathUtil::Clamp(float value, float min, float max) {
+    return ClampT(value, min, max);
+}
+double MathUtil::Clamp(double value, double min, double max) {
+    return ClampT(value, min, max);
+}
 
-float MathUtil::Saturate(float value) { return value < 0 ? 0 : (value > 1 ? 1.0f : value); }
-double MathUtil::Saturate(double value) { return value < 0 ? 0 : (value > 1 ? 1.0 : value); }
+float MathUtil::Saturate(float value) {
+    return value < 0 ? 0 : (value > 1 ? 1.0f : value);
+}
+double MathUtil::Saturate(double value) {
+    return value < 0 ? 0 : (value > 1 ? 1.0 : value);
+}
 
-int64_t MathUtil::OffsetBetween(uint64_t from, uint64_t to) { return static_cast<int64_t>(to - from); }
-int32_t MathUtil::OffsetBetween(uint32_t from, uint32_t to) { return static_cast<int32_t>(to - from); }
+int64_t MathUtil::OffsetBetween(uint64_t from, uint64_t to) {
+    return static_cast<int64_t>(to - from);
+}
+int32_t MathUtil::OffsetBetween(uint32_t from, uint32_t to) {
+    return static_cast<int32_t>(to - from);
+}
 
 double MathUtil::Lerp(double a, double b, double k) {
     k = Clamp(k, 0.0, 1.0);
     return k * b + (1 - k) * a;
 }
 
-double MathUtil::LerpUnclamped(double a, double b, double k) { return b * k + (1 - k) * a; }
+double MathUtil::LerpUnclamped(double a, double b, double k) {
+    return b * k + (1 - k) * a;
+}
 
-double MathUtil::InverseLerp(double a, double b, double value) { return Clamp((value - a) / (b - a), 0.0, 1.0); }
+double MathUtil::InverseLerp(double a, double b, double value) {
+    return Clamp((value - a) / (b - a), 0.0, 1.0);
+}
 
-float MathUtil::InverseLerpUnclamped(float a, float b, float value) { return (value - a) / (b - a); }
-double MathUtil::InverseLerpUnclamped(double a, double b, double value) { return (value - a) / (b - a); }
+float MathUtil::InverseLerpUnclamped(float a, float b, float value) {
+    return (value - a) / (b - a);
+}
+double MathUtil::InverseLerpUnclamped(double a, double b, double value) {
+    return (value - a) / (b - a);
+}
 
 float MathUtil::LinearMap(float sourceA, float sourceB, float destA, float destB, float value) {
     const float t = Clamp((value - sourceA) / (sourceB - sourceA), 0.0f, 1.0f);
@@ -121,8 +155,12 @@ double MathUtil::LinearMap(double sourceA, double sourceB, double destA, double 
     return t * destB + (1 - t) * destA;
 }
 
-double MathUtil::LerpExp(double a, double b, double k) { return LerpExpUnclamped(a, b, Clamp(k, 0.0, 1.0)); }
-float MathUtil::LerpExp(float a, float b, float k) { return LerpExpUnclamped(a, b, Clamp(k, 0.0f, 1.0f)); }
+double MathUtil::LerpExp(double a, double b, double k) {
+    return LerpExpUnclamped(a, b, Clamp(k, 0.0, 1.0));
+}
+float MathUtil::LerpExp(float a, float b, float k) {
+    return LerpExpUnclamped(a, b, Clamp(k, 0.0f, 1.0f));
+}
 
 double MathUtil::LerpExpUnclamped(double a, double b, double k) {
     const double logA = std::log(std::abs(a)), logB = std::log(std::abs(b));
@@ -136,7 +174,9 @@ float MathUtil::LerpExpUnclamped(float a, float b, float k) {
     return std::exp(logA + (logB - logA) * k) * static_cast<float>(s);
 }
 
-float MathUtil::Step(float a, float x) { return x >= a ? 1.0f : 0.0f; }
+float MathUtil::Step(float a, float x) {
+    return x >= a ? 1.0f : 0.0f;
+}
 
 float MathUtil::FastSinRaw(float x) {
     const float y = x * 1.2732395f + x * -0.4052847f * std::abs(x);
@@ -149,20 +189,28 @@ float MathUtil::FastSin(float x) {
     return FastSinRaw(r - kPi);
 }
 
-float MathUtil::FastCos(float x) { return FastSin(x + kHalfPi); }
+float MathUtil::FastCos(float x) {
+    return FastSin(x + kHalfPi);
+}
 
-float MathUtil::FastTan(float x) { return FastSin(x) / FastCos(x); }
+float MathUtil::FastTan(float x) {
+    return FastSin(x) / FastCos(x);
+}
 
-float MathUtil::FastAtanRaw(float z) { return ((z * -0.19194795f) * z + 0.9723941f) * z; }
+float MathUtil::FastAtanRaw(float z) {
+    return ((z * -0.19194795f) * z + 0.9723941f) * z;
+}
 
 float MathUtil::FastAtan(float z) {
-    if (std::abs(z) < 1) return FastAtanRaw(z);
+    if (std::abs(z) < 1)
+        return FastAtanRaw(z);
     const float w = 1 / z;
     return (z > 0 ? kHalfPi : -kHalfPi) - FastAtanRaw(w);
 }
 
 float MathUtil::FastAtan2(float y, float x) {
-    if (y == 0 && x == 0) return 0;
+    if (y == 0 && x == 0)
+        return 0;
     if (std::abs(x) > std::abs(y)) {
         const float r = y / x;
         const float q = x > 0 ? 0.0f : (y >= 0 ? kPi : -kPi);
@@ -183,9 +231,11 @@ float MathUtil::RatioFromSinRadians(float angleDividend, float angleDivisor) {
 float MathUtil::LowerBoundAngle(float degrees, float lowerBound) {
     float d = degrees - lowerBound;
     d = Clamp(d - std::floor(d / 360) * 360, 0.0f, 360.0f);
-    if (d > 180) d -= 360;
+    if (d > 180)
+        d -= 360;
     float result = d + lowerBound;
-    if (d < 0) result += 360;
+    if (d < 0)
+        result += 360;
     return result;
 }
 

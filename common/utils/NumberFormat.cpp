@@ -8,21 +8,36 @@ namespace {
 
 // The engine formats in the "en" culture; a provider with other symbols gets them swapped in.
 std::string WithSymbols(std::string text, const FormatProvider* provider) {
-    if (provider == nullptr) return text;
+    if (provider == nullptr)
+        return text;
     const FormatProvider& p = *provider;
-    if (text == "NaN") return p.nanSymbol;
-    if (text == "Infinity") return p.positiveInfinitySymbol;
-    if (text == "-Infinity") return p.negativeInfinitySymbol;
+    if (text == "NaN")
+        return p.nanSymbol;
+    if (text == "Infinity")
+        return p.positiveInfinitySymbol;
+    if (text == "-Infinity")
+        return p.negativeInfinitySymbol;
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '.': out += p.decimalSeparator; break;
-        case ',': out += p.groupSeparator; break;
-        case '-': out += p.negativeSign; break;
-        case '+': out += p.positiveSign; break;
-        case '%': out += p.percentSymbol; break;
-        default: out += c;
+        case '.':
+            out += p.decimalSeparator;
+            break;
+        case ',':
+            out += p.groupSeparator;
+            break;
+        case '-':
+            out += p.negativeSign;
+            break;
+        case '+':
+            out += p.positiveSign;
+            break;
+        case '%':
+            out += p.percentSymbol;
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -35,12 +50,21 @@ std::string NumberFormat::FormatInteger(bool negative, uint64_t magnitude, uint6
     std::string text;
     if (negative) {
         int64_t value = static_cast<int64_t>(bits);
-        if (bitWidth < 64) value = static_cast<int64_t>(0 - magnitude);
+        if (bitWidth < 64)
+            value = static_cast<int64_t>(0 - magnitude);
         switch (bitWidth) {
-        case 8: text = Engine::FormatNumber(static_cast<int8_t>(value), format); break;
-        case 16: text = Engine::FormatNumber(static_cast<int16_t>(value), format); break;
-        case 32: text = Engine::FormatNumber(static_cast<int32_t>(value), format); break;
-        default: text = Engine::FormatNumber(value, format); break;
+        case 8:
+            text = Engine::FormatNumber(static_cast<int8_t>(value), format);
+            break;
+        case 16:
+            text = Engine::FormatNumber(static_cast<int16_t>(value), format);
+            break;
+        case 32:
+            text = Engine::FormatNumber(static_cast<int32_t>(value), format);
+            break;
+        default:
+            text = Engine::FormatNumber(value, format);
+            break;
         }
     } else {
         text = Engine::FormatNumber(magnitude, format);

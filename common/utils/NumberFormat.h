@@ -19,9 +19,9 @@ namespace Tolvex::Common::Utils {
 class NumberFormat {
 public:
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t> &&
-                 !std::same_as<T, char32_t> && !std::same_as<T, char8_t> && !std::same_as<T, wchar_t>)
-    static std::string Format(T value, std::string_view format = {}, const FormatProvider* provider = nullptr) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t> &&
+             !std::same_as<T, char32_t> && !std::same_as<T, char8_t> && !std::same_as<T, wchar_t>) static std::string
+        Format(T value, std::string_view format = {}, const FormatProvider* provider = nullptr) {
         const bool negative = value < 0;
         const uint64_t bits = static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
         const uint64_t magnitude = negative ? (0 - static_cast<uint64_t>(static_cast<int64_t>(value))) : bits;

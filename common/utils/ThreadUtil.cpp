@@ -14,9 +14,13 @@ std::optional<std::thread::id>& ThreadUtil::MainThreadSlot() {
     return mainThread;
 }
 
-void ThreadUtil::FindEngineMainThread() { MainThreadSlot() = std::this_thread::get_id(); }
+void ThreadUtil::FindEngineMainThread() {
+    MainThreadSlot() = std::this_thread::get_id();
+}
 
-std::optional<std::thread::id> ThreadUtil::MainThread() { return MainThreadSlot(); }
+std::optional<std::thread::id> ThreadUtil::MainThread() {
+    return MainThreadSlot();
+}
 
 bool ThreadUtil::IsCurrentMainThread() {
     const auto& main = MainThreadSlot();

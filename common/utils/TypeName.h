@@ -10,8 +10,7 @@ namespace Tolvex::Common::Utils {
 // std::string shown as "std::string".
 std::string TypeFullName(const std::type_info& type);
 
-template <class T>
-std::string TypeFullName() {
+template <class T> std::string TypeFullName() {
     return TypeFullName(typeid(T));
 }
 

@@ -27,15 +27,15 @@ struct Derived : Base {};
 // Converts itself only to int, by doubling.
 struct Doubler : IBoxlessConvertible {
     int value = 0;
-    template <class R>
-    R ToType(const Tolvex::Common::Utils::FormatProvider*) const {
-        if constexpr (std::same_as<R, int>) return value * 2;
-        else throw Engine::InvalidCastException("Doubler: no");
+    template <class R> R ToType(const Tolvex::Common::Utils::FormatProvider*) const {
+        if constexpr (std::same_as<R, int>)
+            return value * 2;
+        else
+            throw Engine::InvalidCastException("Doubler: no");
     }
 };
 
-template <class F>
-std::string InvalidCastMessage(F&& f) {
+template <class F> std::string InvalidCastMessage(F&& f) {
     try {
         f();
     } catch (const Engine::InvalidCastException& e) {
@@ -112,7 +112,7 @@ TEST(BoxlessConvertTest, EnumerationsConvertThroughTheirIntegers) {
     EXPECT_THROW(BoxlessConvert::To<Color>::From(int64_t{40000}), OverflowException);
     EXPECT_THROW(BoxlessConvert::To<Shade>::From(-1), OverflowException);
     EXPECT_EQ(BoxlessConvert::To<Shade>::From(Color::Red), Shade{}); // enumeration to enumeration: nothing
-    EXPECT_EQ(BoxlessConvert::To<double>::From(Color::Green), 2.0);   // the table
+    EXPECT_EQ(BoxlessConvert::To<double>::From(Color::Green), 2.0);  // the table
     EXPECT_EQ(BoxlessConvert::To<std::string>::From(Color::Green), "2");
 }
 
@@ -129,10 +129,13 @@ TEST(BoxlessConvertTest, ConcurrentFirstUseConvertsAlike) {
     std::vector<int64_t> sums(6, 0);
     for (int t = 0; t < 6; ++t)
         threads.emplace_back([&sums, t] {
-            for (int i = 0; i < 1000; ++i) sums[t] += BoxlessConvert::To<int64_t>::From(static_cast<uint16_t>(i));
+            for (int i = 0; i < 1000; ++i)
+                sums[t] += BoxlessConvert::To<int64_t>::From(static_cast<uint16_t>(i));
         });
-    for (auto& t : threads) t.join();
-    for (int64_t s : sums) EXPECT_EQ(s, 499500);
+    for (auto& t : threads)
+        t.join();
+    for (int64_t s : sums)
+        EXPECT_EQ(s, 499500);
 }
 
 TEST(CastToTest, ChecksOverflow) {

@@ -1,5 +1,5 @@
-#include "common/data/DateTime.h"
 #include "common/data/Decimal.h"
+#include "common/data/DateTime.h"
 
 #include "common/utils/OverflowException.h"
 #include "engine/core/Exceptions.h"

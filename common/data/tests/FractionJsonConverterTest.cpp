@@ -9,8 +9,7 @@ using namespace Tolvex::Common::Utils;
 
 namespace {
 
-template <class T>
-T Read(const std::string& text) {
+template <class T> T Read(const std::string& text) {
     JsonReader reader(text);
     reader.Read();
     T value = FractionJsonConverter::ReadJson<T>(reader);
@@ -18,8 +17,7 @@ T Read(const std::string& text) {
     return value;
 }
 
-template <class T>
-std::string ErrorOf(const std::string& text) {
+template <class T> std::string ErrorOf(const std::string& text) {
     try {
         Read<T>(text);
     } catch (const JsonException& e) {
@@ -47,7 +45,8 @@ TEST(FractionJsonConverterTest, MalformedArraysRaiseTokenErrors) {
     EXPECT_EQ(ErrorOf<FractionSimple>("{}"), "Unexpected token type StartObject, expected StartArray.");
     EXPECT_EQ(ErrorOf<FractionSimple>("[1, 2"), "Unexpected end when reading JSON.");
     EXPECT_EQ(ErrorOf<FractionSimple>("[1]"), "Unexpected token type EndArray, expected Integer.");
-    EXPECT_EQ(ErrorOf<FractionSimple>("[4294967297, 2]"), "JSON integer 4294967297 is too large or small for an Int32.");
+    EXPECT_EQ(ErrorOf<FractionSimple>("[4294967297, 2]"),
+              "JSON integer 4294967297 is too large or small for an Int32.");
 }
 
 TEST(FractionJsonConverterTest, WritesStoredValues) {

@@ -1,5 +1,5 @@
-#include "common/data/Fraction.h"
 #include "common/data/FractionSimple.h"
+#include "common/data/Fraction.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -13,14 +13,17 @@ using Tolvex::Common::Data::FractionSimple;
 using Mode = Tolvex::Common::Utils::MathUtil::RoundingMode;
 
 namespace Tolvex::Common::Data {
-void PrintTo(const FractionSimple& f, std::ostream* os) { *os << f.Numerator() << "/" << f.Denominator(); }
+void PrintTo(const FractionSimple& f, std::ostream* os) {
+    *os << f.Numerator() << "/" << f.Denominator();
+}
 } // namespace Tolvex::Common::Data
 
 namespace {
 
 // Same stored values (operator== compares values and is false for invalid ones).
 ::testing::AssertionResult Same(FractionSimple actual, int32_t num, int32_t den) {
-    if (actual.Numerator() == num && actual.Denominator() == den) return ::testing::AssertionSuccess();
+    if (actual.Numerator() == num && actual.Denominator() == den)
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.Numerator() << "/" << actual.Denominator() << " instead of " << num
                                          << "/" << den;
 }
@@ -33,14 +36,30 @@ TEST(FractionSimpleTest, FromFloatFindsTheBestFractionUnderTheBound) {
         int32_t bound, num, den;
     };
     const Case cases[] = {
-        {0.5, 1000, 1, 2},        {2.5, 1000, 5, 2},          {-2.5, 1000, -5, 2},      {std::numbers::pi, 1000, 355, 113},
-        {std::numbers::pi, 100, 22, 7}, {std::numbers::pi, 10, 22, 7}, {0.0004, 1000, 0, 1}, {0.0007, 1000, 1, 1000},
-        {2.0007, 1000, 2001, 1000}, {-0.0007, 1000, -1, 1000}, {0.0015, 1000, 1, 667},  {123.456, 1000, 15432, 125},
-        {0.618034, 1000, 610, 987}, {1.0 / 3, 1000, 1, 3},    {static_cast<double>(0.1f), 1000, 1, 10},
-        {5.0, 1000, 5, 1},          {0.7, 3, 2, 3},           {0.5, 0, 0, 1},           {0.3, -5, 0, 1},
-        {-1.75, 1000, -7, 4},       {1e9 + 0.5, 1000, 2000000001, 2},
+        {0.5, 1000, 1, 2},
+        {2.5, 1000, 5, 2},
+        {-2.5, 1000, -5, 2},
+        {std::numbers::pi, 1000, 355, 113},
+        {std::numbers::pi, 100, 22, 7},
+        {std::numbers::pi, 10, 22, 7},
+        {0.0004, 1000, 0, 1},
+        {0.0007, 1000, 1, 1000},
+        {2.0007, 1000, 2001, 1000},
+        {-0.0007, 1000, -1, 1000},
+        {0.0015, 1000, 1, 667},
+        {123.456, 1000, 15432, 125},
+        {0.618034, 1000, 610, 987},
+        {1.0 / 3, 1000, 1, 3},
+        {static_cast<double>(0.1f), 1000, 1, 10},
+        {5.0, 1000, 5, 1},
+        {0.7, 3, 2, 3},
+        {0.5, 0, 0, 1},
+        {0.3, -5, 0, 1},
+        {-1.75, 1000, -7, 4},
+        {1e9 + 0.5, 1000, 2000000001, 2},
     };
-    for (const auto& c : cases) EXPECT_TRUE(Same(FractionSimple::FromFloat(c.value, c.bound), c.num, c.den)) << c.value;
+    for (const auto& c : cases)
+        EXPECT_TRUE(Same(FractionSimple::FromFloat(c.value, c.bound), c.num, c.den)) << c.value;
 }
 
 TEST(FractionSimpleTest, FromFloatGivesInvalidWhenTheResultDoesNotFit) {
@@ -60,8 +79,10 @@ TEST(FractionSimpleTest, FromFloatWorksFromManyThreads) {
             for (int i = 0; i < 2000; ++i)
                 ok[t] += FractionSimple::FromFloat(std::numbers::pi, 1000).Denominator() == 113;
         });
-    for (auto& t : threads) t.join();
-    for (int v : ok) EXPECT_EQ(v, 2000);
+    for (auto& t : threads)
+        t.join();
+    for (int v : ok)
+        EXPECT_EQ(v, 2000);
 }
 
 TEST(FractionSimpleTest, ContinuedFractionAndRoundedBuilders) {
@@ -102,7 +123,8 @@ TEST(FractionSimpleTest, Arithmetic) {
         {bad + 1, 0, 0},
         {FractionSimple(65536, 1) * FractionSimple(65536, 1), 0, 1}, // the product wraps
     };
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(Same(cases[i].result, cases[i].num, cases[i].den)) << i;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(Same(cases[i].result, cases[i].num, cases[i].den)) << i;
 }
 
 TEST(FractionSimpleTest, PropertiesAndForms) {

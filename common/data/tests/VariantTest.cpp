@@ -21,7 +21,8 @@ namespace {
 
 ::testing::AssertionResult HasF(const Variant& v, int32_t num, int32_t den) {
     const auto f = v.FractionSimple();
-    if (f.Numerator() == num && f.Denominator() == den) return ::testing::AssertionSuccess();
+    if (f.Numerator() == num && f.Denominator() == den)
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "f = " << f.Numerator() << "/" << f.Denominator();
 }
 
@@ -30,8 +31,7 @@ struct Point {
     bool operator==(const Point&) const = default;
 };
 
-template <class F>
-std::string InvalidCastMessage(F&& f) {
+template <class F> std::string InvalidCastMessage(F&& f) {
     try {
         f();
     } catch (const Engine::InvalidCastException& e) {
@@ -49,10 +49,17 @@ TEST(VariantTest, NumbersCarryAFractionAndADouble) {
         bool truth;
     };
     const Case cases[] = {
-        {Variant(0.3f), 3, 10, 0, true},      {Variant(2.5), 5, 2, 3, true},      {Variant(-2.5), -5, 2, -2, true},
-        {Variant(1.5f), 3, 2, 2, true},       {Variant(0.0004), 0, 1, 0, false},  {Variant(0.0007), 1, 1000, 0, true},
-        {Variant(2.0007), 2001, 1000, 2, true}, {Variant(true), 1, 1, 1, true},   {Variant(false), 0, 1, 0, false},
-        {Variant(7), 7, 1, 7, true},          {Variant(Fraction(1, 1, 2)), 3, 2, 2, true},
+        {Variant(0.3f), 3, 10, 0, true},
+        {Variant(2.5), 5, 2, 3, true},
+        {Variant(-2.5), -5, 2, -2, true},
+        {Variant(1.5f), 3, 2, 2, true},
+        {Variant(0.0004), 0, 1, 0, false},
+        {Variant(0.0007), 1, 1000, 0, true},
+        {Variant(2.0007), 2001, 1000, 2, true},
+        {Variant(true), 1, 1, 1, true},
+        {Variant(false), 0, 1, 0, false},
+        {Variant(7), 7, 1, 7, true},
+        {Variant(Fraction(1, 1, 2)), 3, 2, 2, true},
         {Variant(FractionSimple(6, 4)), 6, 4, 2, true},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -137,7 +144,8 @@ TEST(VariantTest, EqualityAndHash) {
 }
 
 TEST(VariantTest, HasValueOfType) {
-    for (int t = 0; t <= 8; ++t) EXPECT_TRUE(Variant::None().HasValueOfType(static_cast<VariantType>(t), false));
+    for (int t = 0; t <= 8; ++t)
+        EXPECT_TRUE(Variant::None().HasValueOfType(static_cast<VariantType>(t), false));
     EXPECT_FALSE(Variant("x").HasValueOfType(VariantType::Int, true));
     EXPECT_FALSE(Variant(1).HasValueOfType(VariantType::String, false));
     EXPECT_TRUE(Variant(1).HasValueOfType(VariantType::String, true));

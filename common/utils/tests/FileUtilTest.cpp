@@ -18,9 +18,9 @@ namespace {
 class FileUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() /
-               ("orvane-fileutil-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir =
+            std::filesystem::temp_directory_path() / ("orvane-fileutil-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_dir);
     }
     void TearDown() override { std::filesystem::remove_all(_dir); }
@@ -35,9 +35,9 @@ protected:
 };
 
 // Waits for a task that finishes on another thread, then returns its result (or rethrows its error).
-template <class T>
-T Wait(const Engine::Task<T>& task) {
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+template <class T> T Wait(const Engine::Task<T>& task) {
+    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return task.Result();
 }
 
@@ -51,7 +51,8 @@ std::vector<std::string> Lines(const std::string& text, char16_t delimiter, bool
     std::vector<std::string> out;
     while (true) {
         auto part = untilOnly ? FileUtil::ReadUntil(in, delimiter) : FileUtil::ReadLineUntil(in, delimiter);
-        if (!part) break;
+        if (!part)
+            break;
         out.push_back(*part);
     }
     return out;
@@ -79,7 +80,8 @@ TEST_F(FileUtilTest, DetectFormatByFirstBytes) {
         {"empty", std::string(), Format::UNKNOWN},
         {"pk.txt", std::string("PK\x05\x06", 4), Format::UNKNOWN},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileUtil::DetectFormat(Write(c.name, c.bytes)), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(FileUtil::DetectFormat(Write(c.name, c.bytes)), c.expected) << c.name;
     EXPECT_EQ(FileUtil::DetectFormat((_dir / "missing.ogg").string()), Format::UNKNOWN);
     EXPECT_EQ(FileUtil::DetectFormat(_dir.string()), Format::UNKNOWN);
 }
@@ -128,13 +130,19 @@ TEST_F(FileUtilTest, ReadFileAsStringDecodesUtf8AcrossBlocks) {
     EXPECT_EQ(FileUtil::ReadFileAsString(Write("split.txt", text)).Result(), text);
     EXPECT_EQ(FileUtil::ReadFileAsString(Write("empty.txt", "")).Result(), "");
     EXPECT_EQ(FileUtil::ReadFileAsString(Write("bom.txt", "\xEF\xBB\xBFhi")).Result(), "\xEF\xBB\xBFhi");
-    EXPECT_EQ(FileUtil::ReadFileAsString(Write("bad.txt", "a\xFF" "b\xE6\x9B" "c")).Result(),
-              "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c");
+    EXPECT_EQ(FileUtil::ReadFileAsString(Write("bad.txt", "a\xFF"
+                                                          "b\xE6\x9B"
+                                                          "c"))
+                  .Result(),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD"
+              "c");
 }
 
 TEST_F(FileUtilTest, ReadFileAsBytesReadsEveryByte) {
     std::string bytes;
-    for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7);
+    for (int i = 0; i < 100000; ++i)
+        bytes += static_cast<char>(i * 7);
     const auto read = Wait(FileUtil::ReadFileAsBytes(Write("data.bin", bytes)));
     EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
     EXPECT_TRUE(Wait(FileUtil::ReadFileAsBytes(Write("empty.bin", ""))).empty());

@@ -17,7 +17,8 @@ std::vector<std::string> Tokens(const std::string& text) {
     while (reader.Read()) {
         std::string t(ToString(reader.TokenType()));
         const std::string v = reader.ValueText();
-        if (!v.empty()) t += ":" + v;
+        if (!v.empty())
+            t += ":" + v;
         out.push_back(t);
     }
     return out;

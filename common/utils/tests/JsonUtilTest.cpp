@@ -8,8 +8,7 @@ using namespace Tolvex::Common::Utils;
 
 namespace {
 
-template <class F>
-std::string ErrorOf(F&& f) {
+template <class F> std::string ErrorOf(F&& f) {
     try {
         f();
     } catch (const JsonException& e) {

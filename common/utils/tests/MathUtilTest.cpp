@@ -22,12 +22,25 @@ TEST(MathUtilTest, RoundToIntModes) {
         int expected;
     };
     const Case cases[] = {
-        {2.5, Mode::Round, 2},     {3.5, Mode::Round, 4},    {-2.5, Mode::Round, -2},  {-3.5, Mode::Round, -4},
-        {2.4, Mode::Round, 2},     {2.6, Mode::Round, 3},    {-2.6, Mode::Round, -3},  {0.5, Mode::Round, 0},
-        {-0.5, Mode::Floor, -1},   {0.1, Mode::Ceiling, 1},  {-0.1, Mode::Ceiling, 0}, {7.9, Mode::Floor, 7},
-        {0.49999999999999994, Mode::Round, 0}, {-0.49999999999999994, Mode::Round, 0},
-        {2147483647.4, Mode::Round, 2147483647}, {-2147483648.0, Mode::Round, -2147483648},
-        {1e12, Mode::Round, 2147483647}, {-1e12, Mode::Floor, -2147483647 - 1}, {kNaN, Mode::Round, 0},
+        {2.5, Mode::Round, 2},
+        {3.5, Mode::Round, 4},
+        {-2.5, Mode::Round, -2},
+        {-3.5, Mode::Round, -4},
+        {2.4, Mode::Round, 2},
+        {2.6, Mode::Round, 3},
+        {-2.6, Mode::Round, -3},
+        {0.5, Mode::Round, 0},
+        {-0.5, Mode::Floor, -1},
+        {0.1, Mode::Ceiling, 1},
+        {-0.1, Mode::Ceiling, 0},
+        {7.9, Mode::Floor, 7},
+        {0.49999999999999994, Mode::Round, 0},
+        {-0.49999999999999994, Mode::Round, 0},
+        {2147483647.4, Mode::Round, 2147483647},
+        {-2147483648.0, Mode::Round, -2147483648},
+        {1e12, Mode::Round, 2147483647},
+        {-1e12, Mode::Floor, -2147483647 - 1},
+        {kNaN, Mode::Round, 0},
         {2.5, static_cast<Mode>(3), 0},
     };
     for (const auto& c : cases)
