@@ -1,7 +1,6 @@
 #include "services/language/LanguageManager.h"
 
-#include <unordered_map>
-
+#include "data/records/DictionaryList.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticReset.h"
@@ -22,22 +21,11 @@ constexpr const char* kFolder = "Languages/Keyword/";
 constexpr const char* kUnknown = "<UNKNOWN>";
 
 // A keyword table: the first value added for a key stays.
-class KeywordTable {
-public:
-    void Clear() { _values.clear(); }
-    void TryAdd(std::string key, std::string value) { _values.try_emplace(std::move(key), std::move(value)); }
-    const std::string* Find(const std::string& key) const {
-        const auto it = _values.find(key);
-        return it == _values.end() ? nullptr : &it->second;
-    }
-
-private:
-    std::unordered_map<std::string, std::string> _values;
-};
+using KeywordTable = Data::CustomTypes::DictionaryList<std::string, std::string>;
 
 struct LanguageState {
-    KeywordTable keywordDict;
-    KeywordTable keywordDictFallback;
+    KeywordTable keywordDict{16};
+    KeywordTable keywordDictFallback{16};
     bool isLoaded = false;
 };
 
