@@ -6,6 +6,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 namespace {
@@ -55,6 +56,7 @@ void PlatformEvents::Dispatch() {
     for (auto& [id, poller] : pollers) {
         Lifecycle::Guard(poller);
     }
+    Lifecycle::Guard(Input::BeginFrame);
     auto pending = std::move(State().pending);
     State().pending.clear();
     for (const PendingEvent& event : pending) {
