@@ -1,0 +1,19 @@
+#include "data/chart/CustomEasingDataBezier.h"
+
+namespace ORVANE::Data {
+
+float CustomEasingDataBezier::Evaluate(float x) const {
+    if (!CurrentData)
+        return x;
+    return Utils::CustomEasingUtility::Evaluate(*CurrentData, x);
+}
+
+float CustomEasingDataBezier::Evaluate(float time, float duration) const {
+    if (duration < 0)
+        return 0;
+    if (!CurrentData)
+        return time / duration;
+    return Utils::CustomEasingUtility::Evaluate(*CurrentData, time, duration);
+}
+
+} // namespace ORVANE::Data
