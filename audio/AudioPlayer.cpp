@@ -9,7 +9,9 @@
 
 namespace Tolvex::Audio {
 
-void AudioPlayer::Start() { StartAsync().Forget(); }
+void AudioPlayer::Start() {
+    StartAsync().Forget();
+}
 
 ::Engine::Task<> AudioPlayer::StartAsync() {
     const ::Engine::Ref<AudioPlayer> self(this);

@@ -21,7 +21,9 @@ namespace {
 
 using Common::Utils::EngineUtil;
 
-bool IsPresent(const std::shared_ptr<::Engine::AudioClip>& clip) { return clip != nullptr && clip->IsAlive(); }
+bool IsPresent(const std::shared_ptr<::Engine::AudioClip>& clip) {
+    return clip != nullptr && clip->IsAlive();
+}
 
 std::chrono::milliseconds DownloadTimeout() {
     double seconds =

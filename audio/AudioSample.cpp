@@ -16,7 +16,9 @@ namespace {
 using Common::Utils::EngineUtil;
 
 // The engine's test of a clip: set and not destroyed.
-bool IsPresent(const std::shared_ptr<::Engine::AudioClip>& clip) { return clip != nullptr && clip->IsAlive(); }
+bool IsPresent(const std::shared_ptr<::Engine::AudioClip>& clip) {
+    return clip != nullptr && clip->IsAlive();
+}
 
 // The part of an address after its last directory separator.
 std::string FileName(const std::string& url) {
@@ -70,9 +72,13 @@ void AudioSample::SetAudio(TolAudio::Handle audio) {
     }
 }
 
-bool AudioSample::IsValid() const { return !_url.empty() || IsPresent(_clip) || IsLoaded(); }
+bool AudioSample::IsValid() const {
+    return !_url.empty() || IsPresent(_clip) || IsLoaded();
+}
 
-void AudioSample::Unload() { _audio.reset(); }
+void AudioSample::Unload() {
+    _audio.reset();
+}
 
 std::shared_ptr<AudioSample> AudioSample::MakeClone() const {
     auto clone = std::make_shared<AudioSample>();
@@ -142,8 +148,7 @@ std::shared_ptr<AudioSample> AudioSample::MakeClone() const {
     return LoadNew(std::move(sample));
 }
 
-::Engine::Task<std::shared_ptr<AudioSample>>
-AudioSample::LoadFromAudioClip(std::shared_ptr<::Engine::AudioClip> clip) {
+::Engine::Task<std::shared_ptr<AudioSample>> AudioSample::LoadFromAudioClip(std::shared_ptr<::Engine::AudioClip> clip) {
     if (EngineUtil::IsUnassigned(clip)) {
         co_return nullptr;
     }

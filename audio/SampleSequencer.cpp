@@ -86,9 +86,9 @@ void SampleSequencer::Reload() {
             _queueSample.push_back(sample);
         }
     }
-    Common::Algorithm::ShellSort::Hibbard(_queueSample,
-                                          [](const std::shared_ptr<AudioSample>& x,
-                                             const std::shared_ptr<AudioSample>& y) { return x->CompareTo(*y); });
+    Common::Algorithm::ShellSort::Hibbard(
+        _queueSample,
+        [](const std::shared_ptr<AudioSample>& x, const std::shared_ptr<AudioSample>& y) { return x->CompareTo(*y); });
     double length = 0;
     for (size_t i = 0; i < _queueSample.size(); ++i) {
         const double end = _queueSample[i]->OffsetEnd();
@@ -114,8 +114,7 @@ void SampleSequencer::RecycleAudioInfo(std::unique_ptr<AudioInfo> info) {
 }
 
 void SampleSequencer::PrepareAudio(AudioSample& sample) {
-    std::unique_ptr<AudioInfo> info =
-        _listAudioPool.Empty() ? std::make_unique<AudioInfo>() : _listAudioPool.Pop();
+    std::unique_ptr<AudioInfo> info = _listAudioPool.Empty() ? std::make_unique<AudioInfo>() : _listAudioPool.Pop();
     sample.PlayScheduled(_startDspTime, true);
     info->sample = &sample;
     info->endTime = sample.OffsetEnd();

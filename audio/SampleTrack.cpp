@@ -12,11 +12,13 @@
 namespace Tolvex::Audio {
 namespace {
 
-int CompareSamples(const SampleTrack::SamplePtr& x, const SampleTrack::SamplePtr& y) { return x->CompareTo(*y); }
+int CompareSamples(const SampleTrack::SamplePtr& x, const SampleTrack::SamplePtr& y) {
+    return x->CompareTo(*y);
+}
 
 void InsertInOrder(std::vector<SampleTrack::SamplePtr>& samples, const SampleTrack::SamplePtr& sample) {
-    Common::Algorithm::CollectionsExtension::OrderedInsert(samples, sample, CompareSamples,
-                                                           Common::Algorithm::CollectionsExtension::ResolveEqual::AfterEqual);
+    Common::Algorithm::CollectionsExtension::OrderedInsert(
+        samples, sample, CompareSamples, Common::Algorithm::CollectionsExtension::ResolveEqual::AfterEqual);
 }
 
 } // namespace

@@ -31,32 +31,56 @@ FacadeState& State() {
     return state;
 }
 
-constexpr uint16_t ToC(TolAudio::Mixer mixer) { return static_cast<uint16_t>(mixer); }
+constexpr uint16_t ToC(TolAudio::Mixer mixer) {
+    return static_cast<uint16_t>(mixer);
+}
 
 } // namespace
 
-bool TolAudio::IsLoadedForEngine() { return State().loadedForEngine; }
-bool TolAudio::IsDebugLogEnabled() { return State().debugLogEnabled; }
+bool TolAudio::IsLoadedForEngine() {
+    return State().loadedForEngine;
+}
+bool TolAudio::IsDebugLogEnabled() {
+    return State().debugLogEnabled;
+}
 
-bool TolAudio::Create(int32_t sampleRate) { return TolAudioBinding::Create()(sampleRate) != 0; }
-bool TolAudio::Destroy() { return TolAudioBinding::Destroy()() != 0; }
-bool TolAudio::IsValid() { return TolAudioBinding::IsValid()() != 0; }
-bool TolAudio::Paused() { return TolAudioBinding::IsPaused()() != 0; }
-void TolAudio::SetPaused(bool paused) { TolAudioBinding::Pause()(paused ? 1 : 0); }
-TolAudio::Handle TolAudio::CreateAudio() { return TolAudioBinding::CreateAudio()(); }
+bool TolAudio::Create(int32_t sampleRate) {
+    return TolAudioBinding::Create()(sampleRate) != 0;
+}
+bool TolAudio::Destroy() {
+    return TolAudioBinding::Destroy()() != 0;
+}
+bool TolAudio::IsValid() {
+    return TolAudioBinding::IsValid()() != 0;
+}
+bool TolAudio::Paused() {
+    return TolAudioBinding::IsPaused()() != 0;
+}
+void TolAudio::SetPaused(bool paused) {
+    TolAudioBinding::Pause()(paused ? 1 : 0);
+}
+TolAudio::Handle TolAudio::CreateAudio() {
+    return TolAudioBinding::CreateAudio()();
+}
 
 TolAudio::Handle TolAudio::CreateAudioWithData(const float* samples, int32_t sampleCount, int32_t sampleRate) {
     return TolAudioBinding::CreateAudioWithData()(samples, sampleCount, sampleRate);
 }
 
-bool TolAudio::ReleaseAudio(Handle audio) { return TolAudioBinding::ReleaseAudio()(audio) != 0; }
-bool TolAudio::ReleaseAllAudio() { return TolAudioBinding::ReleaseAllAudio()() != 0; }
+bool TolAudio::ReleaseAudio(Handle audio) {
+    return TolAudioBinding::ReleaseAudio()(audio) != 0;
+}
+bool TolAudio::ReleaseAllAudio() {
+    return TolAudioBinding::ReleaseAllAudio()() != 0;
+}
 
 bool TolAudio::LoadAudio(Handle audio, const float* samples, int32_t sampleCount, int32_t sampleRate) {
     return TolAudioBinding::LoadAudio()(audio, samples, sampleCount, sampleRate) != 0;
 }
 
-int32_t TolAudio::TestAudio(Handle audio) { return TolAudioBinding::TestAudio()(audio); }
+int32_t TolAudio::TestAudio(Handle audio) {
+    return TolAudioBinding::TestAudio()(audio);
+}
 
 TolAudio::Channel TolAudio::Play(Handle audio, float volume, Mixer mixer, Channel channel) {
     return Channel(TolAudioBinding::Play()(audio, volume, ToC(mixer), channel.index));
@@ -87,12 +111,24 @@ bool TolAudio::SetMixerVolume(Mixer mixer, float volume) {
     return TolAudioBinding::SetMixerVolume()(ToC(mixer), volume) != 0;
 }
 
-float TolAudio::GetMixerVolume(Mixer mixer) { return TolAudioBinding::GetMixerVolume()(ToC(mixer)); }
-double TolAudio::OutputBufferSize() { return TolAudioBinding::GetOutputBufferSize()(); }
-double TolAudio::OutputBufferPadding() { return TolAudioBinding::GetOutputBufferPadding()(); }
-double TolAudio::OutputLatency() { return TolAudioBinding::GetOutputLatencyMeasured()(); }
-bool TolAudio::IsLowLatency() { return TolAudioBinding::IsLowLatency()() != 0; }
-void TolAudio::SetDebugLogFunction(Logger logger) { TolAudioBinding::SetDebugLogFunction()(logger); }
+float TolAudio::GetMixerVolume(Mixer mixer) {
+    return TolAudioBinding::GetMixerVolume()(ToC(mixer));
+}
+double TolAudio::OutputBufferSize() {
+    return TolAudioBinding::GetOutputBufferSize()();
+}
+double TolAudio::OutputBufferPadding() {
+    return TolAudioBinding::GetOutputBufferPadding()();
+}
+double TolAudio::OutputLatency() {
+    return TolAudioBinding::GetOutputLatencyMeasured()();
+}
+bool TolAudio::IsLowLatency() {
+    return TolAudioBinding::IsLowLatency()() != 0;
+}
+void TolAudio::SetDebugLogFunction(Logger logger) {
+    TolAudioBinding::SetDebugLogFunction()(logger);
+}
 
 bool TolAudio::LoadForEngine() {
     FacadeState& state = State();
@@ -132,7 +168,9 @@ bool TolAudio::ReloadForEngine() {
     return LoadForEngine();
 }
 
-void TolAudio::OnFocusChanged(bool focused) { SetPaused(!focused); }
+void TolAudio::OnFocusChanged(bool focused) {
+    SetPaused(!focused);
+}
 
 ::Engine::Task<TolAudio::Handle> TolAudio::CreateAudioFromClipAsync(std::shared_ptr<::Engine::AudioClip> clip) {
     co_await ::Engine::SwitchToMainThread();

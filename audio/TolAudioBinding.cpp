@@ -72,6 +72,8 @@ void* TolAudioBinding::Lookup(const char* symbol) {
     return address;
 }
 
-void* TolAudioBinding::Symbol(const char* name) { return dlsym(Library(), name); }
+void* TolAudioBinding::Symbol(const char* name) {
+    return dlsym(Library(), name);
+}
 
 } // namespace Tolvex::Audio

@@ -93,7 +93,9 @@ public:
     // One accessor per entry point: the function to call, bound on first use. Throws TolAudioBindingException when
     // the library or the entry point cannot be found.
 #define TOLVEX_TOLAUDIO_ACCESSOR(name)                                                                                 \
-    static decltype(TolAudioFunctions::name) name() { return Resolve(s_##name, "TolAudio_" #name); }
+    static decltype(TolAudioFunctions::name) name() {                                                                  \
+        return Resolve(s_##name, "TolAudio_" #name);                                                                   \
+    }
     TOLVEX_TOLAUDIO_ENTRY_POINTS(TOLVEX_TOLAUDIO_ACCESSOR)
 #undef TOLVEX_TOLAUDIO_ACCESSOR
 

@@ -26,7 +26,9 @@ void Record(std::string name, std::vector<double> args, std::vector<float> sampl
         {std::move(name), std::move(args), std::move(samples), ::Engine::ThreadPool::IsWorkerThread()});
 }
 
-double H(TolAudioHandle handle) { return static_cast<double>(RecordingTolAudio::Id(handle)); }
+double H(TolAudioHandle handle) {
+    return static_cast<double>(RecordingTolAudio::Id(handle));
+}
 
 uint16_t PlayAnswer(uint16_t channel) {
     std::lock_guard lock(State().mutex);
@@ -111,8 +113,7 @@ void RecordingTolAudio::Install() {
         Record("PlayScheduled", {H(audio), time, volume, static_cast<double>(mixer), static_cast<double>(channel)});
         return PlayAnswer(channel);
     };
-    f.PlayDelayed = [](TolAudioHandle audio, double delay, float volume, uint16_t mixer,
-                       uint16_t channel) -> uint16_t {
+    f.PlayDelayed = [](TolAudioHandle audio, double delay, float volume, uint16_t mixer, uint16_t channel) -> uint16_t {
         Record("PlayDelayed", {H(audio), delay, volume, static_cast<double>(mixer), static_cast<double>(channel)});
         return PlayAnswer(channel);
     };
@@ -158,7 +159,9 @@ std::vector<RecordingTolAudio::Call> RecordingTolAudio::CallsOf(const std::strin
     return out;
 }
 
-size_t RecordingTolAudio::Count(const std::string& name) { return CallsOf(name).size(); }
+size_t RecordingTolAudio::Count(const std::string& name) {
+    return CallsOf(name).size();
+}
 
 void RecordingTolAudio::ClearCalls() {
     std::lock_guard lock(State().mutex);

@@ -15,8 +15,8 @@ class RecordingTolAudio {
 public:
     struct Call {
         std::string name;
-        std::vector<double> args;       // numbers in C order (handles as their integer value)
-        std::vector<float> samples;     // the data handed to CreateAudioWithData
+        std::vector<double> args;   // numbers in C order (handles as their integer value)
+        std::vector<float> samples; // the data handed to CreateAudioWithData
         bool onWorkerThread = false;
     };
 

@@ -43,8 +43,12 @@ TEST_F(TolAudioTest, ChannelKeepsSixteenBitsAndTellsItsKind) {
         bool valid;
         bool manualOnly;
     };
-    const Case cases[] = {{0, 0, true, true},          {0x7FFF, 0x7FFF, true, true}, {0x8000, 0x8000, true, false},
-                          {0xFFFF, 0xFFFF, false, false}, {70000, 4464, true, true},    {-1, 0xFFFF, false, false}};
+    const Case cases[] = {{0, 0, true, true},
+                          {0x7FFF, 0x7FFF, true, true},
+                          {0x8000, 0x8000, true, false},
+                          {0xFFFF, 0xFFFF, false, false},
+                          {70000, 4464, true, true},
+                          {-1, 0xFFFF, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         const TolAudio::Channel channel = c.value;
