@@ -54,22 +54,16 @@ public:
     friend ObscuredInt operator+(const ObscuredInt& a, const ObscuredInt& b) { return Add(a.Value(), b.Value()); }
     friend ObscuredInt operator+(const ObscuredInt& a, int b) { return Add(a.Value(), b); }
     friend ObscuredInt operator+(int a, const ObscuredInt& b) { return Add(a, b.Value()); }
-    friend ObscuredInt operator-(const ObscuredInt& a, const ObscuredInt& b) {
-        return Subtract(a.Value(), b.Value());
-    }
+    friend ObscuredInt operator-(const ObscuredInt& a, const ObscuredInt& b) { return Subtract(a.Value(), b.Value()); }
     friend ObscuredInt operator-(const ObscuredInt& a, int b) { return Subtract(a.Value(), b); }
     friend ObscuredInt operator-(int a, const ObscuredInt& b) { return Subtract(a, b.Value()); }
-    friend ObscuredInt operator*(const ObscuredInt& a, const ObscuredInt& b) {
-        return Multiply(a.Value(), b.Value());
-    }
+    friend ObscuredInt operator*(const ObscuredInt& a, const ObscuredInt& b) { return Multiply(a.Value(), b.Value()); }
     friend ObscuredInt operator*(const ObscuredInt& a, int b) { return Multiply(a.Value(), b); }
     friend ObscuredInt operator*(int a, const ObscuredInt& b) { return Multiply(a, b.Value()); }
     friend ObscuredInt operator/(const ObscuredInt& a, const ObscuredInt& b) { return Divide(a.Value(), b.Value()); }
     friend ObscuredInt operator/(const ObscuredInt& a, int b) { return Divide(a.Value(), b); }
     friend ObscuredInt operator/(int a, const ObscuredInt& b) { return Divide(a, b.Value()); }
-    friend ObscuredInt operator%(const ObscuredInt& a, const ObscuredInt& b) {
-        return Remainder(a.Value(), b.Value());
-    }
+    friend ObscuredInt operator%(const ObscuredInt& a, const ObscuredInt& b) { return Remainder(a.Value(), b.Value()); }
     friend ObscuredInt operator%(const ObscuredInt& a, int b) { return Remainder(a.Value(), b); }
     friend ObscuredInt operator%(int a, const ObscuredInt& b) { return Remainder(a, b.Value()); }
 

@@ -12,8 +12,8 @@ std::mt19937& Generator() {
     static std::mt19937 generator = [] {
         // A first generator seeded from the clock gives the seed of the kept one.
         const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-        std::mt19937 first(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) ^
-                                                      (static_cast<std::uint64_t>(ticks) >> 32)));
+        std::mt19937 first(
+            static_cast<std::uint32_t>(static_cast<std::uint64_t>(ticks) ^ (static_cast<std::uint64_t>(ticks) >> 32)));
         std::uniform_int_distribution<int> seed(0, std::numeric_limits<int>::max() - 1);
         return std::mt19937(static_cast<std::uint32_t>(seed(first)));
     }();

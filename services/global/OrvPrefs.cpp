@@ -4,11 +4,13 @@
 #include <fstream>
 #include <system_error>
 
+#include "data/records/ScoreRecord.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "services/global/GameManager.h"
 #include "services/utils/tools/StringEncryptor.h"
 #include "services/utils/tools/UnicodeText.h"
 
@@ -212,6 +214,47 @@ std::string OrvPrefs::GetString(const OrvPrefsData* data, const std::string& key
         return defaultValue;
     const auto it = data->StringDict.find(key);
     return it != data->StringDict.end() ? it->second : defaultValue;
+}
+
+std::array<int, 3> OrvPrefs::GetComboStatesCount(const OrvPrefsData& data) {
+    using Data::Records::ScoreRecord;
+    std::array<int, 3> counts{0, 0, 0};
+    const auto it = data.StringDict.find(StringEncryptor::Encrypt("Best_Performances"));
+    if (it == data.StringDict.end() || Utils::Tools::UnicodeText::IsNullOrWhiteSpace(it->second))
+        return counts;
+    const std::string json = StringEncryptor::Decrypt(it->second);
+    if (Utils::Tools::UnicodeText::IsNullOrWhiteSpace(json))
+        return counts;
+    const auto records = nlohmann::ordered_json::parse(json);
+    if (records.is_null() || records.empty())
+        return counts;
+    if (!records.is_object())
+        throw nlohmann::json::type_error::create(302, "the best records are not a JSON object", nullptr);
+    const auto& levels = GameManager::AllLevelsDiff();
+    const auto counted = [&levels](const std::string& key) {
+        const bool mainDifficulty = key.ends_with("_1") || key.ends_with("_2") || key.ends_with("_4") ||
+                                    key.ends_with("_8");
+        if (!mainDifficulty)
+            return false;
+        for (const auto& level : levels) {
+            if (key.starts_with(level.first + "_"))
+                return true;
+        }
+        return false;
+    };
+    const ScoreRecord::ComboState states[] = {ScoreRecord::ComboState::AllPrecise, ScoreRecord::ComboState::FullCombo,
+                                              ScoreRecord::ComboState::AllClear};
+    for (const auto& [key, value] : records.items()) {
+        const ScoreRecord record = Data::Records::ScoreRecordFromJson(value);
+        if (!record.IsPlayed || !counted(key))
+            continue;
+        const auto state = record.ToComboState();
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (state == states[i])
+                ++counts[i];
+        }
+    }
+    return counts;
 }
 
 bool OrvPrefs::PlayedTutorial() {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <string>
 
 #include "services/global/OrvPrefsData.h"
@@ -51,6 +52,11 @@ public:
     static bool HasKey(const OrvPrefsData& data, const std::string& key);
     // The value from a given body's string dictionary, without the legacy fallback; null body gives the default.
     static std::string GetString(const OrvPrefsData* data, const std::string& key, const std::string& defaultValue);
+
+    // The numbers of best records, played and of a main difficulty (1, 2, 4 or 8) of a level of the game's level
+    // table, whose combo state is AllPrecise, FullCombo and AllClear, in that order. The best records are the
+    // string entry under the cipher text of "Best_Performances". Decryption and parse errors reach the caller.
+    static std::array<int, 3> GetComboStatesCount(const OrvPrefsData& data);
 
     // The tutorial was started once ("PublicBeta_PlayedTutorial").
     static bool PlayedTutorial();

@@ -2,18 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include <unistd.h>
 
+#include "data/records/ScoreRecord.h"
 #include "engine/core/Config.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "services/global/OrvPrefs.h"
 #include "services/utils/tools/StringEncryptor.h"
 
@@ -260,4 +263,35 @@ TEST(OrvPrefsDataTest, JsonRoundTripAndTypeChecks) {
     EXPECT_THROW(OrvPrefsData::FromJson("[1]", back), Engine::FormatException);
     EXPECT_THROW(OrvPrefsData::FromJson("{", back), nlohmann::json::exception);
     EXPECT_FALSE(OrvPrefsData::FromJson("null", back));
+}
+
+TEST_F(OrvPrefsTest, ComboStatesCountOnlyPlayedMainDifficultiesOfKnownLevels) {
+    Engine::Resources::SetRoot(std::string(ORVANE_TEST_DIR) + "/content"); // levels Alpha and Beta
+    OrvPrefsData data = OrvPrefsData::New();
+    EXPECT_EQ(OrvPrefs::GetComboStatesCount(data), (std::array<int, 3>{0, 0, 0}));
+
+    const auto record = [](int precise, int great, int blur, bool played) {
+        ORVANE::Data::Records::ScoreRecord r(precise + great + blur);
+        r.Precise = precise;
+        r.Great = great;
+        r.Blur = blur;
+        r.IsPlayed = played;
+        return nlohmann::ordered_json(r);
+    };
+    nlohmann::ordered_json best = {
+        {"Alpha_1", record(10, 0, 0, true)},  // AllPrecise
+        {"Alpha_2", record(9, 1, 0, true)},   // FullCombo
+        {"Alpha_8", record(19, 0, 1, true)},  // AllClear
+        {"Beta_4", record(10, 0, 0, true)},   // AllPrecise
+        {"Beta_16", record(10, 0, 0, true)},  // Error: not counted
+        {"Beta_32", record(10, 0, 0, true)},  // Test: not counted
+        {"Beta_1", record(10, 0, 0, false)},  // not played
+        {"Gamma_1", record(10, 0, 0, true)},  // unknown level
+        {"Alpha_4", record(1, 0, 9, true)},   // Failed
+    };
+    data.StringDict[StringEncryptor::Encrypt("Best_Performances")] = StringEncryptor::Encrypt(best.dump());
+    EXPECT_EQ(OrvPrefs::GetComboStatesCount(data), (std::array<int, 3>{2, 1, 1}));
+
+    data.StringDict[StringEncryptor::Encrypt("Best_Performances")] = "not a cipher";
+    EXPECT_THROW(OrvPrefs::GetComboStatesCount(data), std::exception);
 }
