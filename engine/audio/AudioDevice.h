@@ -24,7 +24,6 @@ public:
 
 private:
     explicit AudioDevice(AudioMixer& mixer) : _mixer(mixer) {}
-    uint32_t OpenSdl(int bufferFrames, std::string& error);
     static void Callback(void* self, uint8_t* stream, int length);
 
     AudioMixer& _mixer;

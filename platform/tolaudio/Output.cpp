@@ -1,5 +1,7 @@
 #include "platform/tolaudio/Output.h"
 
+#include "engine/audio/SdlAudioOpen.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,43 +27,10 @@ Output::~Output() {
     _mixer.Drain();
 }
 
-uint32_t Output::OpenSdlDevice(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return 0;
-    }
-    SDL_AudioSpec wanted{};
-    wanted.freq = _mixer.rate();
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = 2;
-    wanted.samples = static_cast<Uint16>(_bufferFrames);
-    wanted.callback = &Output::Callback;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to the device's format, so the callback always sees float32 stereo frames at
-    // the output rate, a buffer at a time.
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return 0;
-    }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    _driver = driver != nullptr ? driver : "unknown";
-    return device;
-}
-
 bool Output::OpenDevice(std::string& error) {
-    _device = OpenSdlDevice(error);
+    _device = Engine::SdlAudio::OpenFloatStereo(_mixer.rate(), _bufferFrames, &Output::Callback, this, _driver, error);
     if (_device == 0) {
-        // No sound card that SDL can open: the dummy driver still pulls frames in real time, so the clock runs.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        std::string dummyError;
-        _device = OpenSdlDevice(dummyError);
-        if (_device == 0) {
-            error += "; dummy driver: " + dummyError;
-            return false;
-        }
+        return false;
     }
     SDL_PauseAudioDevice(_device, 0);
     return true;

@@ -43,7 +43,6 @@ public:
 private:
     explicit Output(const Options& options);
     bool OpenDevice(std::string& error);
-    uint32_t OpenSdlDevice(std::string& error);
     static void Callback(void* self, uint8_t* stream, int length);
 
     Mixer _mixer;
