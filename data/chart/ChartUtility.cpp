@@ -122,46 +122,55 @@ public:
                 Fail<Engine::FormatException>("a \"#\" line must be \"#\" and an integer.");
             _chart->Version = *version;
         }
-        if (line.starts_with("!"))
+        // The prefixes in table order; prefixes with different first characters exclude each other.
+        switch (line.empty() ? '\0' : line.front()) {
+        case '!':
             MusicLine();
-        else if (line.starts_with("@,?"))
-            _chart->NoteCount = Int(ListField(1), 1);
-        else if (line.starts_with("^?"))
-            BpmHeader();
-        else if (line.starts_with("^"))
-            BpmLine();
-        else if (line.starts_with(":?"))
-            TrackHeader();
-        else if (line.starts_with(":"))
-            TrackLine();
-        else if (line.starts_with(",?"))
-            NoteHeader();
-        else if (line.starts_with(","))
-            NoteLine();
-        else if (line.starts_with("[?"))
-            LayerHeader();
-        else if (line.starts_with("]?"))
-            EventHeader();
-        else if (line.starts_with("]"))
-            EventLine();
-        else if (line.starts_with("%]?"))
-            CameraEventHeader();
-        else if (line.starts_with("%]"))
-            CameraEventLine();
-        else if (line.starts_with("%"))
-            CameraLine();
-        else if (line.starts_with("=?"))
-            CustomEasingHeader();
-        else if (line.starts_with("="))
-            CustomEasingLine();
-        else if (line.starts_with("~?"))
-            StoryboardHeader();
-        else if (line.starts_with("~ "))
-            StoryboardLine();
-        else if (line.starts_with("~]?"))
-            StoryboardEventHeader();
-        else if (line.starts_with("~]"))
-            StoryboardEventLine();
+            break;
+        case '@':
+            if (line.starts_with("@,?"))
+                _chart->NoteCount = Int(ListField(1), 1);
+            break;
+        case '^':
+            line.starts_with("^?") ? BpmHeader() : BpmLine();
+            break;
+        case ':':
+            line.starts_with(":?") ? TrackHeader() : TrackLine();
+            break;
+        case ',':
+            line.starts_with(",?") ? NoteHeader() : NoteLine();
+            break;
+        case '[':
+            if (line.starts_with("[?"))
+                LayerHeader();
+            break;
+        case ']':
+            line.starts_with("]?") ? EventHeader() : EventLine();
+            break;
+        case '%':
+            if (line.starts_with("%]?"))
+                CameraEventHeader();
+            else if (line.starts_with("%]"))
+                CameraEventLine();
+            else
+                CameraLine();
+            break;
+        case '=':
+            line.starts_with("=?") ? CustomEasingHeader() : CustomEasingLine();
+            break;
+        case '~':
+            if (line.starts_with("~?"))
+                StoryboardHeader();
+            else if (line.starts_with("~ "))
+                StoryboardLine();
+            else if (line.starts_with("~]?"))
+                StoryboardEventHeader();
+            else if (line.starts_with("~]"))
+                StoryboardEventLine();
+            break;
+        default:
+            break; // a line matching no prefix, blank lines included
+        }
     }
 
     std::unique_ptr<ChartData> Finish() {
