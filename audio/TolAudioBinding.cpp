@@ -1,8 +1,11 @@
 #include "audio/TolAudioBinding.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
+#include <cstddef>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Config.h"
 #include "engine/core/StaticReset.h"
@@ -19,6 +22,32 @@ void RegisterReset() {
         return true;
     }();
     (void)registered;
+}
+
+// Opens the file from the directories the loader searches for the program itself (its run path, LD_LIBRARY_PATH,
+// the system's folders). dlopen does this for a bare file name, but only for the object that calls it, which is not
+// the program when a sanitizer's runtime stands in for dlopen.
+void* OpenFromProgramSearchPath(const std::string& file) {
+    void* program = dlopen(nullptr, RTLD_NOW);
+    if (program == nullptr) {
+        return nullptr;
+    }
+    Dl_serinfo size{};
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0 || size.dls_size < sizeof(Dl_serinfo)) {
+        return nullptr;
+    }
+    std::vector<std::max_align_t> buffer((size.dls_size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, info) != 0 || dlinfo(program, RTLD_DI_SERINFO, info) != 0) {
+        return nullptr;
+    }
+    for (unsigned int i = 0; i < info->dls_cnt; ++i) {
+        const std::string path = std::string(info->dls_serpath[i].dls_name) + "/" + file;
+        if (void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            return library;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -55,9 +84,15 @@ void* TolAudioBinding::Library() {
     }
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
-        const char* reason = dlerror();
-        throw TolAudioBindingException("Unable to load shared library '" + path + "'" +
-                                       (reason != nullptr ? std::string(": ") + reason : std::string()));
+        const char* failure = dlerror();
+        const std::string reason = failure != nullptr ? failure : "";
+        if (path.find('/') == std::string::npos) {
+            library = OpenFromProgramSearchPath(path);
+        }
+        if (library == nullptr) {
+            throw TolAudioBindingException("Unable to load shared library '" + path + "'" +
+                                           (reason.empty() ? std::string() : ": " + reason));
+        }
     }
     s_library.store(library, std::memory_order_release);
     return library;

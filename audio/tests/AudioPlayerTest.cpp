@@ -9,6 +9,7 @@
 #include "audio/tests/RecordingTolAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/tasks/ThreadPool.h"
 
 namespace Tolvex::Audio {
 namespace {
@@ -27,7 +28,9 @@ protected:
             player->SetVolume(0.5f);
         });
         auto* player = ::Engine::GameObject::Find("Player")->GetComponent<AudioPlayer>();
-        EXPECT_TRUE(RunUntil([] { return RecordingTolAudio::Count("TestAudio") == 1; }));
+        EXPECT_TRUE(RunUntil([this] { return log.Contains("samples are loaded into our audio clip"); }));
+        // The load ends on a worker, which then hands the rest of the start to the main thread.
+        EXPECT_TRUE(::Engine::ThreadPool::WaitIdle());
         Step();
         return player;
     }

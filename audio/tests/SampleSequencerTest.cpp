@@ -11,6 +11,7 @@
 #include "audio/SampleTrack.h"
 #include "audio/tests/AudioFixture.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/core/GameObject.h"
 
 namespace Tolvex::Audio {
@@ -85,6 +86,9 @@ protected:
 
     // Renders until the output clock reaches the frame.
     void RenderTo(int64_t frame, int block = kBlock) { Render(frame - Now(), block); }
+
+    // Forgets what was rendered, for a new output whose clock starts at 0.
+    void ResetOutput() { _out.clear(); }
 
     int64_t Now() const { return static_cast<int64_t>(_out.size() / 2); }
     static int64_t Frames(double seconds) { return std::llround(seconds * kRate); }
@@ -251,6 +255,25 @@ TEST_F(SampleSequencerTest, StopThenResumeStartsFromTheBeginning) {
     RenderTo(Frames(1.0));
     ExpectSound(0, Frames(0.5), a, 0);
     ExpectSound(resumed, Now(), a, 0);
+}
+
+TEST_F(SampleSequencerTest, SoundsLoadedBeforeAReloadPlayOnTheNewOutput) {
+    const Sound a = MakeSound(0.25, Frames(0.5));
+    UseTrack({a});
+    ASSERT_TRUE(TolAudio::LoadForEngine());
+    ASSERT_TRUE(TolAudio::ReloadForEngine());
+    EXPECT_TRUE(TolAudio::IsLoadedForEngine());
+    // The new output's clock starts again at 0.
+    ASSERT_EQ(::Engine::AudioSettings::outputSampleRate(), kRate);
+    EXPECT_EQ(TolAudio::OutputDSPTime(), 0.0);
+    ResetOutput();
+    sequencer->Play(0);
+    Step();
+    RenderTo(Frames(1.0));
+    ExpectSilence(0, Frames(0.25));
+    ExpectSound(Frames(0.25), Frames(0.75), a, 0);
+    ExpectSilence(Frames(0.75), Now());
+    TolAudio::UnloadForEngine();
 }
 
 } // namespace
