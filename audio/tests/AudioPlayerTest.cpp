@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/tests/AudioFixture.h"
-#include "audio/tests/RecordingTolAudio.h"
+#include "audio/testing/RecordingTolAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/ThreadPool.h"

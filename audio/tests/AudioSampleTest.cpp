@@ -10,7 +10,7 @@
 
 #include "audio/AudioPool.h"
 #include "audio/tests/AudioFixture.h"
-#include "audio/tests/RecordingTolAudio.h"
+#include "audio/testing/RecordingTolAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/Resources.h"
 

@@ -5,7 +5,7 @@
 
 #include "audio/SampleSequencer.h"
 #include "audio/tests/AudioFixture.h"
-#include "audio/tests/RecordingTolAudio.h"
+#include "audio/testing/RecordingTolAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 

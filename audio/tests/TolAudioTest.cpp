@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/tests/AudioFixture.h"
-#include "audio/tests/RecordingTolAudio.h"
+#include "audio/testing/RecordingTolAudio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/device/Application.h"

@@ -9,8 +9,9 @@
 
 namespace Tolvex::Audio::Testing {
 
-// A stand-in for the native output library that records every call. Install() puts it behind the facade (the test
-// main's reset puts the library back). Handles are counted up from 1; the output clock is whatever the test sets.
+// A stand-in for the native output library that records every call, for the tests of the audio engine and of the
+// game code above it. Install() puts it behind the facade (the test main's reset puts the library back). Handles are
+// counted up from 1; the output clock is whatever the test sets.
 class RecordingTolAudio {
 public:
     struct Call {

@@ -1,4 +1,4 @@
-#include "audio/tests/RecordingTolAudio.h"
+#include "audio/testing/RecordingTolAudio.h"
 
 #include "engine/tasks/ThreadPool.h"
 
