@@ -10,7 +10,7 @@ constexpr float kC1 = 1.70158f;
 constexpr float kC2 = kC1 * 1.525f;
 constexpr float kC3 = kC1 + 1.0f;
 constexpr float kC4 = 2.0f * kPi / 3.0f;
-constexpr float kC5 = 2.0f * kPi / 4.5f;
+constexpr float kC5 = 1.3962634f; // 2 pi / 4.5, rounded once from the exact value
 constexpr float kN1 = 7.5625f;
 constexpr float kD1 = 2.75f;
 
@@ -28,18 +28,6 @@ float Sqrt(float x) {
     return std::sqrt(x);
 }
 
-float Square(float x) {
-    return x * x;
-}
-float Cube(float x) {
-    return x * x * x;
-}
-float Fourth(float x) {
-    return Square(Square(x));
-}
-float Fifth(float x) {
-    return Fourth(x) * x;
-}
 
 } // namespace
 
@@ -59,94 +47,97 @@ float EaseOutBounce(float t) {
     return kN1 * t * t + 0.984375f;
 }
 
-float EaseEvaluate(Ease ease, float t) {
-    if (t < 0.0f) {
+float EaseEvaluate(Ease ease, float x) {
+    if (x < 0.0f) {
         return 0.0f;
     }
-    if (t > 1.0f) {
+    if (x > 1.0f) {
         return 1.0f;
     }
     switch (ease) {
-    case Ease::Linear:
-        return t;
     case Ease::InSine:
-        return 1.0f - Cos(t * kPi / 2.0f);
+        return 1 - Cos((x * kPi) / 2);
     case Ease::OutSine:
-        return Sin(t * kPi / 2.0f);
+        return Sin((x * kPi) / 2);
     case Ease::InOutSine:
-        return -(Cos(kPi * t) - 1.0f) / 2.0f;
+        return -(Cos(kPi * x) - 1) / 2;
     case Ease::InQuad:
-        return Square(t);
+        return x * x;
     case Ease::OutQuad:
-        return 1.0f - Square(1.0f - t);
+        return 1 - (1 - x) * (1 - x);
     case Ease::InOutQuad:
-        return t < 0.5f ? 2.0f * Square(t) : 1.0f - Square(2.0f - 2.0f * t) / 2.0f;
+        return x < 0.5f ? 2 * x * x : 1 - Pow(-2 * x + 2, 2) / 2;
     case Ease::InCubic:
-        return Cube(t);
+        return x * x * x;
     case Ease::OutCubic:
-        return 1.0f - Cube(1.0f - t);
+        return 1 - Pow(1 - x, 3);
     case Ease::InOutCubic:
-        return t < 0.5f ? 4.0f * Cube(t) : 1.0f - Cube(2.0f - 2.0f * t) / 2.0f;
+        return x < 0.5f ? 4 * x * x * x : 1 - Pow(-2 * x + 2, 3) / 2;
     case Ease::InQuart:
-        return Fourth(t);
+        return x * x * x * x;
     case Ease::OutQuart:
-        return 1.0f - Fourth(1.0f - t);
+        return 1 - Pow(1 - x, 4);
     case Ease::InOutQuart:
-        return t < 0.5f ? 8.0f * Fourth(t) : 1.0f - Fourth(2.0f - 2.0f * t) / 2.0f;
+        return x < 0.5f ? 8 * x * x * x * x : 1 - Pow(-2 * x + 2, 4) / 2;
     case Ease::InQuint:
-        return Fifth(t);
+        return x * x * x * x * x;
     case Ease::OutQuint:
-        return 1.0f - Fifth(1.0f - t);
+        return 1 - Pow(1 - x, 5);
     case Ease::InOutQuint:
-        return t < 0.5f ? 16.0f * Fifth(t) : 1.0f - Fifth(2.0f - 2.0f * t) / 2.0f;
+        return x < 0.5f ? 16 * x * x * x * x * x : 1 - Pow(-2 * x + 2, 5) / 2;
     case Ease::InExpo:
-        return t <= 0.0f ? 0.0f : Pow(2.0f, 10.0f * t - 10.0f);
+        return x <= 0 ? 0 : Pow(2, 10 * x - 10);
     case Ease::OutExpo:
-        return t >= 1.0f ? 1.0f : 1.0f - Pow(2.0f, -10.0f * t);
+        return x >= 1 ? 1 : 1 - Pow(2, -10 * x);
     case Ease::InOutExpo:
-        if (t == 0.0f || t == 1.0f) {
-            return t;
-        }
-        return t < 0.5f ? Pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - Pow(2.0f, 10.0f - 20.0f * t)) / 2.0f;
+        if (x == 0)
+            return 0;
+        if (x == 1)
+            return 1;
+        return x < 0.5f ? Pow(2, 20 * x - 10) / 2 : (2 - Pow(2, -20 * x + 10)) / 2;
     case Ease::InCirc:
-        return 1.0f - Sqrt(1.0f - Square(t));
+        return 1 - Sqrt(1 - Pow(x, 2));
     case Ease::OutCirc:
-        return Sqrt(1.0f - Square(t - 1.0f));
+        return Sqrt(1 - Pow(x - 1, 2));
     case Ease::InOutCirc:
-        return t < 0.5f ? (1.0f - Sqrt(1.0f - 4.0f * Square(t))) / 2.0f
-                        : (Sqrt(1.0f - Square(2.0f - 2.0f * t)) + 1.0f) / 2.0f;
+        return x < 0.5f ? (1 - Sqrt(1 - Pow(2 * x, 2))) / 2 : (Sqrt(1 - Pow(-2 * x + 2, 2)) + 1) / 2;
     case Ease::InElastic:
-        if (t == 0.0f || t == 1.0f) {
-            return t;
-        }
-        return -Pow(2.0f, 10.0f * t - 10.0f) * Sin((10.0f * t - 10.75f) * kC4);
+        if (x == 0)
+            return 0;
+        if (x == 1)
+            return 1;
+        return -Pow(2, 10 * x - 10) * Sin((x * 10 - 10.75f) * kC4);
     case Ease::OutElastic:
-        if (t == 0.0f || t == 1.0f) {
-            return t;
-        }
-        return Pow(2.0f, -10.0f * t) * Sin((10.0f * t - 0.75f) * kC4) + 1.0f;
+        if (x == 0)
+            return 0;
+        if (x == 1)
+            return 1;
+        return Pow(2, -10 * x) * Sin((x * 10 - 0.75f) * kC4) + 1;
     case Ease::InOutElastic:
-        if (t == 0.0f || t == 1.0f) {
-            return t;
-        }
-        return t < 0.5f ? -(Pow(2.0f, 20.0f * t - 10.0f) * Sin((20.0f * t - 11.125f) * kC5)) / 2.0f
-                        : Pow(2.0f, 10.0f - 20.0f * t) * Sin((20.0f * t - 11.125f) * kC5) / 2.0f + 1.0f;
+        if (x == 0)
+            return 0;
+        if (x == 1)
+            return 1;
+        return x < 0.5f ? -(Pow(2, 20 * x - 10) * Sin((20 * x - 11.125f) * kC5)) / 2
+                        : (Pow(2, -20 * x + 10) * Sin((20 * x - 11.125f) * kC5)) / 2 + 1;
     case Ease::InBack:
-        return kC3 * Cube(t) - kC1 * Square(t);
+        return kC3 * x * x * x - kC1 * x * x;
     case Ease::OutBack:
-        return 1.0f + kC3 * Cube(t - 1.0f) + kC1 * Square(t - 1.0f);
+        return 1 + kC3 * Pow(x - 1, 3) + kC1 * Pow(x - 1, 2);
     case Ease::InOutBack:
-        return t < 0.5f ? Square(2.0f * t) * ((kC2 + 1.0f) * 2.0f * t - kC2) / 2.0f
-                        : (Square(2.0f * t - 2.0f) * ((kC2 + 1.0f) * (2.0f * t - 2.0f) + kC2) + 2.0f) / 2.0f;
+        // (C2 + 1) * 2 is folded into one constant, 7.189819.
+        return x < 0.5f ? (Pow(2 * x, 2) * ((kC2 + 1) * 2 * x - kC2)) / 2
+                        : (Pow(2 * x - 2, 2) * ((kC2 + 1) * (x * 2 - 2) + kC2) + 2) / 2;
     case Ease::InBounce:
-        return 1.0f - EaseOutBounce(1.0f - t);
+        return 1 - EaseOutBounce(1 - x);
     case Ease::OutBounce:
-        return EaseOutBounce(t);
+        return EaseOutBounce(x);
     case Ease::InOutBounce:
-        return t < 0.5f ? (1.0f - EaseOutBounce(1.0f - 2.0f * t)) / 2.0f
-                        : (1.0f + EaseOutBounce(2.0f * t - 1.0f)) / 2.0f;
+        return x < 0.5f ? (1 - EaseOutBounce(1 - 2 * x)) / 2 : (1 + EaseOutBounce(2 * x - 1)) / 2;
+    case Ease::Linear:
+    default:
+        return x;
     }
-    return t;
 }
 
 } // namespace Engine
