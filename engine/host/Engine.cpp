@@ -12,6 +12,7 @@
 #include "engine/tasks/RoutineScheduler.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/CanvasUpdate.h"
 
 namespace Engine {
 namespace {
@@ -60,6 +61,7 @@ void RunFrame() {
     Lifecycle::Guard(Lifecycle::RunLateUpdates);
     Lifecycle::Guard([] { Object::ProcessPendingDestroys(Time::timeAsDouble()); });
     Lifecycle::Guard(Lifecycle::FlushGraveyard);
+    Lifecycle::Guard(UI::CanvasUpdate::PerformUpdate);
     Lifecycle::Guard([] { RenderBackend::current().Render(); });
     Lifecycle::Guard(RoutineScheduler::StepEndOfFrame);
     Lifecycle::Guard([] { RenderBackend::current().EndOfFrame(); });

@@ -12,7 +12,8 @@ namespace Engine {
 //  7. frame routines (RoutineScheduler::Step);
 //  8. tweens (TweenEngine::Update);
 //  9. LateUpdate;
-// 10. deferred destroys, freeing of destroyed objects, render (RenderBackend);
+// 10. deferred destroys, freeing of destroyed objects, the UI's layout and batching (UI::CanvasUpdate), render
+//     (RenderBackend);
 // 11. end of frame: end-of-frame routines (RoutineScheduler::StepEndOfFrame), screen capture.
 // Whatever a callback throws is logged with Debug::LogException and the frame goes on. Main thread only; a call
 // from inside a frame is refused with an error.

@@ -1,0 +1,96 @@
+#include "engine/ui/UIInput.h"
+
+#include "engine/core/StaticReset.h"
+#include "engine/time/Time.h"
+
+namespace Engine::UI {
+namespace {
+
+struct State {
+    UIInput::Source source;
+    UIInputFrame injected;
+    UIInputFrame current;
+    int frame = -1;
+    bool textWanted = false;
+    std::function<void(bool)> textListener;
+};
+
+State& S() {
+    static State* state = [] {
+        auto* made = new State();
+        StaticReset::Register("Engine::UI::UIInput", [] {
+            State& s = S();
+            s.injected.Clear();
+            s.current.Clear();
+            s.frame = -1;
+            s.textWanted = false;
+        });
+        return made;
+    }();
+    return *state;
+}
+
+} // namespace
+
+void UIInput::SetSource(Source source) {
+    S().source = std::move(source);
+}
+
+void UIInput::InjectPointer(const PointerSample& sample) {
+    S().injected.pointers.push_back(sample);
+}
+
+void UIInput::InjectScroll(const Vector2& position, const Vector2& delta) {
+    S().injected.scrollPosition = position;
+    S().injected.scrollDelta += delta;
+}
+
+void UIInput::InjectText(const std::string& text) {
+    S().injected.text += text;
+}
+
+void UIInput::InjectKey(UIKey key) {
+    S().injected.keysDown.push_back(key);
+}
+
+const UIInputFrame& UIInput::Current() {
+    State& s = S();
+    int frame = Time::frameCount();
+    if (s.frame != frame) {
+        s.frame = frame;
+        s.current.Clear();
+        if (s.source) {
+            s.source(s.current);
+        }
+        UIInputFrame& injected = s.injected;
+        s.current.pointers.insert(s.current.pointers.end(), injected.pointers.begin(), injected.pointers.end());
+        if (injected.scrollDelta.x != 0.0f || injected.scrollDelta.y != 0.0f) {
+            s.current.scrollDelta = injected.scrollDelta;
+            s.current.scrollPosition = injected.scrollPosition;
+        }
+        s.current.text += injected.text;
+        s.current.keysDown.insert(s.current.keysDown.end(), injected.keysDown.begin(), injected.keysDown.end());
+        injected.Clear();
+    }
+    return s.current;
+}
+
+void UIInput::SetTextInputWanted(bool wanted) {
+    State& s = S();
+    if (s.textWanted != wanted) {
+        s.textWanted = wanted;
+        if (s.textListener) {
+            s.textListener(wanted);
+        }
+    }
+}
+
+bool UIInput::textInputWanted() {
+    return S().textWanted;
+}
+
+void UIInput::SetTextInputListener(std::function<void(bool)> listener) {
+    S().textListener = std::move(listener);
+}
+
+} // namespace Engine::UI
