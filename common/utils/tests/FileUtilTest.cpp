@@ -41,9 +41,11 @@ template <class T> T Wait(const Engine::Task<T>& task) {
     return task.Result();
 }
 
-Engine::Task<bool> ReadThenAskWhereWeAre(std::string path) {
+// The read runs on a pool worker; whether the awaiting task resumes there or on the caller depends on which side
+// finishes first, so only the result is checked.
+Engine::Task<std::string> AwaitBytes(std::string path) {
     const auto bytes = co_await FileUtil::ReadFileAsBytes(std::move(path));
-    co_return !bytes.empty() && Engine::ThreadPool::IsWorkerThread();
+    co_return std::string(bytes.begin(), bytes.end());
 }
 
 std::vector<std::string> Lines(const std::string& text, char16_t delimiter, bool untilOnly) {
@@ -148,8 +150,8 @@ TEST_F(FileUtilTest, ReadFileAsBytesReadsEveryByte) {
     EXPECT_TRUE(Wait(FileUtil::ReadFileAsBytes(Write("empty.bin", ""))).empty());
 }
 
-TEST_F(FileUtilTest, ReadFileAsBytesCompletesOnAPoolWorker) {
-    EXPECT_TRUE(Wait(ReadThenAskWhereWeAre(Write("x.bin", "xyz"))));
+TEST_F(FileUtilTest, ReadFileAsBytesCanBeAwaitedFromATask) {
+    EXPECT_EQ(Wait(AwaitBytes(Write("x.bin", "xyz"))), "xyz");
 }
 
 TEST_F(FileUtilTest, FileReadsReportMissingFiles) {
