@@ -1,18 +1,46 @@
 #include "engine/ui/UIInput.h"
 
 #include "engine/core/StaticReset.h"
+#include "engine/input/Input.h"
 #include "engine/time/Time.h"
 
 namespace Engine::UI {
 namespace {
 
+// The engine's input of this frame: every touch (the mouse is finger 0), the wheel, typed text and editing keys.
+void FromPlatform(UIInputFrame& frame) {
+    for (const Touch& touch : Input::touches()) {
+        frame.pointers.push_back({touch.fingerId, touch.position, static_cast<PointerPhase>(touch.phase)});
+    }
+    frame.scrollDelta = Input::mouseScrollDelta();
+    Vector3 mouse = Input::mousePosition();
+    frame.scrollPosition = {mouse.x, mouse.y};
+    for (char c : Input::inputString()) {
+        if (c == '\b') {
+            frame.keysDown.push_back(UIKey::Backspace);
+        } else if (c == '\n') {
+            frame.keysDown.push_back(UIKey::Return);
+        } else {
+            frame.text.push_back(c);
+        }
+    }
+    const std::pair<KeyCode, UIKey> keys[] = {{KeyCode::Delete, UIKey::Delete},    {KeyCode::LeftArrow, UIKey::Left},
+                                              {KeyCode::RightArrow, UIKey::Right}, {KeyCode::Home, UIKey::Home},
+                                              {KeyCode::End, UIKey::End},          {KeyCode::Escape, UIKey::Escape}};
+    for (const auto& [code, key] : keys) {
+        if (Input::GetKeyDown(code)) {
+            frame.keysDown.push_back(key);
+        }
+    }
+}
+
 struct State {
-    UIInput::Source source;
+    UIInput::Source source = FromPlatform;
     UIInputFrame injected;
     UIInputFrame current;
     int frame = -1;
     bool textWanted = false;
-    std::function<void(bool)> textListener;
+    std::function<void(bool)> textListener = [](bool wanted) { Input::SetTextInputActive(wanted); };
 };
 
 State& S() {

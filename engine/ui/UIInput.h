@@ -39,9 +39,10 @@ struct UIInputFrame {
     }
 };
 
-// Where the event system gets its input: a platform source that the input layer installs (touches, mouse, wheel,
-// typed text and keys of the frame), plus input injected by tests and the UI driver, which is read in the next
-// frame. The frame's input is gathered once per frame, at the first read.
+// Where the event system gets its input: a source, by default the engine's Input (touches with the mouse as finger
+// 0, the wheel, typed text and editing keys of the frame), plus input injected by tests and the UI driver, which is
+// read in the next frame. The frame's input is gathered once per frame, at the first read. Asking for text input
+// starts the platform's text input through Input::SetTextInputActive unless another listener is set.
 class UIInput {
 public:
     using Source = std::function<void(UIInputFrame&)>;
@@ -58,7 +59,7 @@ public:
     // An input field is being edited: the platform should deliver typed text (SDL text input).
     static void SetTextInputWanted(bool wanted);
     static bool textInputWanted();
-    // Told when textInputWanted changes.
+    // Told when textInputWanted changes (by default Input::SetTextInputActive).
     static void SetTextInputListener(std::function<void(bool)> listener);
 };
 

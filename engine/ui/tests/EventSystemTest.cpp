@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "UITestScene.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -160,6 +161,19 @@ TEST_F(EventSystemTest, RaycastAllListsHitsTopmostFirstAcrossCanvases) {
     EventSystem::RaycastAll(Vector2(960 + 150, 540), results);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].gameObject->name(), "Back");
+}
+
+TEST_F(EventSystemTest, TouchesOfTheEngineInputReachTheUi) {
+    ShowButtons(false);
+    Vector2 left = ui.ScreenCenter("Canvas/Left");
+    Vector2 right = ui.ScreenCenter("Canvas/Right");
+    InputScript script;
+    // A tap inside one frame, and a second finger down and up two frames later.
+    script.Down(0, 41, left).Up(0, 41, left).Down(2, 42, right).Up(3, 42, right);
+    Input::Play(script);
+    Step(6);
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(rightClicks, 1);
 }
 
 TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UITestScene.h"
+#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
@@ -70,6 +71,18 @@ TEST_F(InputFieldTest, EditingKeysAndTheCharacterLimit) {
     Step();
     EXPECT_EQ(field->text(), "字bcd");
     EXPECT_EQ(field->caretPosition(), 1);
+}
+
+TEST_F(InputFieldTest, TextAndKeysOfTheEngineInputEditTheField) {
+    ui.Click("Canvas/Name");
+    EXPECT_TRUE(Input::textInputActive());
+    InputScript script;
+    script.Text(0, "héllo").KeyDown(1, KeyCode::Backspace).KeyUp(2, KeyCode::Backspace).KeyDown(3, KeyCode::Return);
+    Input::Play(script);
+    Step(5);
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0], "héll");
+    EXPECT_FALSE(Input::textInputActive());
 }
 
 TEST_F(InputFieldTest, ANonInteractableFieldTakesNoText) {
