@@ -203,7 +203,7 @@ void CanvasUpdate::PerformUpdate() {
         for (std::uint32_t index : mesh.indices) {
             list.indices.push_back(base + index);
         }
-        std::shared_ptr<Texture2D> texture = graphic->mainTexture();
+        std::shared_ptr<Object> texture = graphic->mainTexture();
         AdditionalCanvasShaderChannels channels =
             v.canvas != nullptr ? v.canvas->additionalShaderChannels() : AdditionalCanvasShaderChannels::None;
         bool merged = false;
@@ -212,6 +212,7 @@ void CanvasUpdate::PerformUpdate() {
             if (last.texture == texture && last.clipped == v.clipped && (!v.clipped || last.clipRect == v.clipRect) &&
                 last.channels == channels) {
                 last.indexCount += static_cast<std::uint32_t>(mesh.indices.size());
+                last.vertexCount += static_cast<std::uint32_t>(mesh.vertices.size());
                 merged = true;
             }
         }
@@ -224,6 +225,8 @@ void CanvasUpdate::PerformUpdate() {
             command.channels = channels;
             command.firstIndex = firstIndex;
             command.indexCount = static_cast<std::uint32_t>(mesh.indices.size());
+            command.firstVertex = base;
+            command.vertexCount = static_cast<std::uint32_t>(mesh.vertices.size());
             list.commands.push_back(std::move(command));
         }
         graphic->_depth = depth++;

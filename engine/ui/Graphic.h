@@ -34,8 +34,8 @@ public:
     RectTransform* rectTransform() const;
     // The nearest canvas above (or on) this object.
     Canvas* canvas() const;
-    // The texture the mesh samples; nullptr draws in plain colour.
-    virtual std::shared_ptr<Texture2D> mainTexture() const { return nullptr; }
+    // The texture the mesh samples (a Texture2D or a render texture); nullptr draws in plain colour.
+    virtual std::shared_ptr<Object> mainTexture() const { return nullptr; }
 
     void SetVerticesDirty() { _verticesDirty = true; }
     void SetMaterialDirty() { _materialDirty = true; }

@@ -145,7 +145,7 @@ void Image::SetNativeSize() {
     SetAllDirty();
 }
 
-std::shared_ptr<Texture2D> Image::mainTexture() const {
+std::shared_ptr<Object> Image::mainTexture() const {
     const auto& active = overrideSprite();
     return active != nullptr ? active->texture() : nullptr;
 }

@@ -52,7 +52,7 @@ public:
     float pixelsPerUnit() const;
     // Sizes the rectangle to the sprite's own size.
     void SetNativeSize();
-    std::shared_ptr<Texture2D> mainTexture() const override;
+    std::shared_ptr<Object> mainTexture() const override;
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;

@@ -4,7 +4,7 @@
 
 namespace Engine::UI {
 
-void RawImage::SetTexture(std::shared_ptr<Texture2D> texture) {
+void RawImage::SetTexture(std::shared_ptr<Object> texture) {
     if (texture != _texture) {
         _texture = std::move(texture);
         SetAllDirty();
@@ -20,12 +20,13 @@ void RawImage::SetUvRect(const Rect& rect) {
 
 void RawImage::SetNativeSize() {
     RectTransform* rect = rectTransform();
-    if (_texture == nullptr || rect == nullptr) {
+    auto* image = dynamic_cast<Texture2D*>(_texture.get());
+    if (image == nullptr || rect == nullptr) {
         return;
     }
     rect->SetAnchorMax(rect->anchorMin());
-    rect->SetSizeDelta(Vector2(static_cast<float>(_texture->width()) * _uvRect.width,
-                               static_cast<float>(_texture->height()) * _uvRect.height));
+    rect->SetSizeDelta(Vector2(static_cast<float>(image->width()) * _uvRect.width,
+                               static_cast<float>(image->height()) * _uvRect.height));
 }
 
 void RawImage::OnPopulateMesh(VertexHelper& vh) {

@@ -93,7 +93,7 @@ float Text::preferredHeight() {
     return _layoutGenerator.GetPreferredHeight(_text, settings);
 }
 
-std::shared_ptr<Texture2D> Text::mainTexture() const {
+std::shared_ptr<Object> Text::mainTexture() const {
     return _font != nullptr ? _font->texture() : nullptr;
 }
 

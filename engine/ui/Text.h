@@ -58,7 +58,7 @@ public:
     float preferredWidth();
     float preferredHeight();
 
-    std::shared_ptr<Texture2D> mainTexture() const override;
+    std::shared_ptr<Object> mainTexture() const override;
     // The font's atlas was rebuilt: lay out again.
     void FontTextureChanged();
 

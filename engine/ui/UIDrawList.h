@@ -28,8 +28,8 @@ struct UIDrawVertex {
 
 // One draw call: a run of triangles that share a texture, a material (the first graphic's) and a clip rectangle.
 struct UIDrawCommand {
-    // nullptr: plain colour.
-    std::shared_ptr<Texture2D> texture;
+    // A Texture2D or a render texture; nullptr: plain colour.
+    std::shared_ptr<Object> texture;
     // The graphic whose material the run uses.
     const Graphic* graphic = nullptr;
     bool clipped = false;
@@ -38,6 +38,9 @@ struct UIDrawCommand {
     AdditionalCanvasShaderChannels channels = AdditionalCanvasShaderChannels::None;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    // The vertices the run's indices name: a contiguous range.
+    std::uint32_t firstVertex = 0;
+    std::uint32_t vertexCount = 0;
 };
 
 // Every visible UI mesh of a frame, batched in drawing order (back to front).

@@ -82,7 +82,7 @@ UINode UINode::Image(std::string name, std::shared_ptr<Engine::Sprite> sprite) {
     return node;
 }
 
-UINode UINode::RawImage(std::string name, std::shared_ptr<Texture2D> texture) {
+UINode UINode::RawImage(std::string name, std::shared_ptr<Object> texture) {
     UINode node(Kind::RawImage, std::move(name));
     node._texture = std::move(texture);
     return node;

@@ -46,7 +46,7 @@ public:
     static UINode Panel(std::string name);
     // An image of a sprite; a plain rectangle of its colour without one.
     static UINode Image(std::string name, std::shared_ptr<Sprite> sprite = nullptr);
-    static UINode RawImage(std::string name, std::shared_ptr<Texture2D> texture);
+    static UINode RawImage(std::string name, std::shared_ptr<Object> texture);
     static UINode Label(std::string name, std::string text, int fontSize = 0);
     // A rounded button with a centred caption ("Text" child); 96 units high by default.
     static UINode Button(std::string name, std::string caption);
@@ -135,7 +135,7 @@ private:
     Vector2 _size{100.0f, 100.0f};
     std::optional<Engine::Color> _color;
     std::shared_ptr<Engine::Sprite> _sprite;
-    std::shared_ptr<Texture2D> _texture;
+    std::shared_ptr<Object> _texture;
     std::optional<Vector4> _border;
     std::string _text;
     std::string _placeholder;

@@ -27,6 +27,17 @@ TEST_F(CanvasUpdateTest, NeighboursOfOneTextureShareADrawCall) {
     EXPECT_NE(list.commands[1].texture, nullptr);
     EXPECT_EQ(list.commands[0].indexCount, 12u);
     EXPECT_EQ(list.commands[2].indexCount, 6u);
+    // Each run names only its own contiguous vertices.
+    std::uint32_t next = 0;
+    for (const UIDrawCommand& command : list.commands) {
+        EXPECT_EQ(command.firstVertex, next);
+        next += command.vertexCount;
+        for (std::uint32_t i = command.firstIndex; i < command.firstIndex + command.indexCount; ++i) {
+            EXPECT_GE(list.indices[i], command.firstVertex);
+            EXPECT_LT(list.indices[i], command.firstVertex + command.vertexCount);
+        }
+    }
+    EXPECT_EQ(next, list.vertices.size());
     // Positions are screen pixels.
     EXPECT_NEAR(list.vertices[0].position.x, 960.0f - 300.0f - 50.0f, 0.01f);
 }
