@@ -228,8 +228,31 @@ std::shared_ptr<Engine::Sprite> LanguageManager::GetImageInResImmediately(const 
     return GetImageInResImmediately(key, UsingLanguage());
 }
 
+namespace {
+std::string ImagePath(const std::string& key, LanguageType lang) {
+    return "Languages/Images/" + key + "/" + LanguageManager::Abbr(lang);
+}
+} // namespace
+
 std::shared_ptr<Engine::Sprite> LanguageManager::GetImageInResImmediately(const std::string& key, LanguageType lang) {
-    return Engine::Resources::Load<Engine::Sprite>("Languages/Images/" + key + "/" + Abbr(lang));
+    return Engine::Resources::Load<Engine::Sprite>(ImagePath(key, lang));
+}
+
+Engine::ResourceRequest<Engine::Sprite> LanguageManager::GetImageOperationInRes(const std::string& key) {
+    return GetImageOperationInRes(key, UsingLanguage());
+}
+
+Engine::ResourceRequest<Engine::Sprite> LanguageManager::GetImageOperationInRes(const std::string& key,
+                                                                                LanguageType lang) {
+    return Engine::Resources::LoadAsync<Engine::Sprite>(ImagePath(key, lang));
+}
+
+Engine::Task<std::shared_ptr<Engine::Sprite>> LanguageManager::GetImageInRes(std::string key) {
+    co_return co_await GetImageOperationInRes(key, UsingLanguage());
+}
+
+Engine::Task<std::shared_ptr<Engine::Sprite>> LanguageManager::GetImageInRes(std::string key, LanguageType lang) {
+    co_return co_await GetImageOperationInRes(key, lang);
 }
 
 } // namespace ORVANE::Language

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/utils/NumberFormat.h"
+#include "engine/resources/ResourceRequest.h"
+#include "engine/tasks/Task.h"
 #include "services/language/LanguageType.h"
 
 namespace Engine {
@@ -66,6 +68,12 @@ public:
     // when it is missing or not a picture.
     static std::shared_ptr<Engine::Sprite> GetImageInResImmediately(const std::string& key);
     static std::shared_ptr<Engine::Sprite> GetImageInResImmediately(const std::string& key, LanguageType lang);
+    // The same picture loaded asynchronously: the load request, or a task that awaits it (null when missing or not
+    // a picture).
+    static Engine::ResourceRequest<Engine::Sprite> GetImageOperationInRes(const std::string& key);
+    static Engine::ResourceRequest<Engine::Sprite> GetImageOperationInRes(const std::string& key, LanguageType lang);
+    static Engine::Task<std::shared_ptr<Engine::Sprite>> GetImageInRes(std::string key);
+    static Engine::Task<std::shared_ptr<Engine::Sprite>> GetImageInRes(std::string key, LanguageType lang);
 
 private:
     template <class T> static std::string ToText(const T& value) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/TextAsset.h"
@@ -150,6 +151,16 @@ TEST_F(LanguageManagerTest, PicturesArePerLanguage) {
     EXPECT_TRUE(LanguageManager::GetImageInResImmediately("title"));
     EXPECT_FALSE(LanguageManager::GetImageInResImmediately("title", LanguageType::Korean));
     EXPECT_FALSE(LanguageManager::GetImageInResImmediately("missing"));
+
+    // The asynchronous forms complete on the main thread of a running frame loop.
+    Engine::HeadlessHost host;
+    auto request = LanguageManager::GetImageOperationInRes("title");
+    auto found = LanguageManager::GetImageInRes("title");
+    auto other = LanguageManager::GetImageInRes("title", LanguageType::Korean);
+    ASSERT_TRUE(host.RunUntil([&] { return request.isDone() && found.IsCompleted() && other.IsCompleted(); }, 600));
+    EXPECT_TRUE(request.asset());
+    EXPECT_TRUE(found.Result());
+    EXPECT_FALSE(other.Result());
 }
 
 // The shipped keyword files: all five exist, English holds every key any of them holds, and no file names a key
