@@ -61,9 +61,9 @@ UIDriver::ClickResult UIDriver::ClickAt(const Vector2& screenPoint, int pointerI
     result.hit = Topmost(screenPoint);
     result.reached = !result.hit.empty();
     UIInput::InjectPointer({pointerId, screenPoint, PointerPhase::Began});
-    _host.Step();
+    _step();
     UIInput::InjectPointer({pointerId, screenPoint, PointerPhase::Ended});
-    _host.Step();
+    _step();
     return result;
 }
 
@@ -81,15 +81,15 @@ UIDriver::ClickResult UIDriver::Click(const std::string& path, int pointerId) {
 
 void UIDriver::DragAt(const Vector2& from, const Vector2& delta, int frames, int pointerId) {
     UIInput::InjectPointer({pointerId, from, PointerPhase::Began});
-    _host.Step();
+    _step();
     int steps = frames > 0 ? frames : 1;
     for (int i = 1; i <= steps; ++i) {
         Vector2 at = from + delta * (static_cast<float>(i) / static_cast<float>(steps));
         UIInput::InjectPointer({pointerId, at, PointerPhase::Moved});
-        _host.Step();
+        _step();
     }
     UIInput::InjectPointer({pointerId, from + delta, PointerPhase::Ended});
-    _host.Step();
+    _step();
 }
 
 bool UIDriver::Drag(const std::string& path, const Vector2& delta, int frames, int pointerId) {
@@ -107,7 +107,7 @@ bool UIDriver::Scroll(const std::string& path, const Vector2& delta) {
         return false;
     }
     UIInput::InjectScroll(ScreenCenter(path), delta);
-    _host.Step();
+    _step();
     return true;
 }
 
@@ -116,13 +116,13 @@ bool UIDriver::Type(const std::string& path, const std::string& text) {
         return false;
     }
     UIInput::InjectText(text);
-    _host.Step();
+    _step();
     return true;
 }
 
 void UIDriver::PressKey(UI::UIKey key) {
     UIInput::InjectKey(key);
-    _host.Step();
+    _step();
 }
 
 std::string UIDriver::ReadText(const std::string& path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/host/HeadlessHost.h"
@@ -18,7 +19,9 @@ namespace Engine::Testing {
 // name inactive objects for the read-only queries.
 class UIDriver {
 public:
-    explicit UIDriver(HeadlessHost& host) : _host(host) {}
+    explicit UIDriver(HeadlessHost& host) : _step([&host] { host.Step(); }) {}
+    // Any host: `step` runs one frame.
+    explicit UIDriver(std::function<void()> step) : _step(std::move(step)) {}
 
     struct ClickResult {
         // The object exists and is active.
@@ -60,7 +63,7 @@ public:
     static std::string PathOf(const GameObject* object);
 
 private:
-    HeadlessHost& _host;
+    std::function<void()> _step;
 };
 
 } // namespace Engine::Testing
