@@ -4,11 +4,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <thread>
 
 #include "engine/core/Config.h"
 #include "engine/device/Application.h"
 #include "engine/host/AppPaths.h"
+#include "engine/host/DesktopHost.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/resources/Resources.h"
@@ -90,6 +93,10 @@ void PaceFrame(std::chrono::steady_clock::time_point& next) {
 } // namespace
 
 int RunGame(const GameOptions& options) {
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr, "orvane: --screenshot needs the game window; nothing is drawn with --headless.\n");
+        return 2;
+    }
     if (!options.headless && !HasDisplay()) {
         std::fprintf(stderr, "orvane: the game window needs a display (DISPLAY is not set).\n"
                              "Run 'orvane --headless' to play the frame loop without a window, "
@@ -101,11 +108,12 @@ int RunGame(const GameOptions& options) {
     StartEngine(options);
 
     long frames = 0;
-    auto next = std::chrono::steady_clock::now();
+    int code = 0;
     if (options.headless) {
         // A manual clock moves one fixed step per frame. With a frame or time limit the frames run as fast as they
         // can; without one the run keeps pace with real time until it is stopped.
         bool paced = options.frames < 0 && options.seconds < 0;
+        auto next = std::chrono::steady_clock::now();
         Engine::HeadlessHost host;
         while (KeepRunning(options, frames)) {
             host.Step();
@@ -114,17 +122,30 @@ int RunGame(const GameOptions& options) {
                 PaceFrame(next);
             }
         }
-    } else {
-        // No window yet: the same loop on the real clock at the target frame rate.
-        Engine::Time::SetClock(std::make_shared<Engine::RealClock>());
-        while (KeepRunning(options, frames)) {
-            Engine::RunFrame();
-            ++frames;
-            PaceFrame(next);
-        }
+        Engine::Shutdown();
+        return Engine::Application::exitCode();
+    }
+
+    std::unique_ptr<Engine::DesktopHost> window;
+    try {
+        window = std::make_unique<Engine::DesktopHost>(Engine::DesktopHostSettings::FromConfig());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvane: %s\n", e.what());
+        Engine::Shutdown();
+        return 1;
+    }
+    // The window keeps to the target frame rate (or the display's) itself.
+    while (KeepRunning(options, frames)) {
+        window->Step();
+        ++frames;
+    }
+    if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) {
+        std::fprintf(stderr, "orvane: cannot save the screenshot to %s\n", options.screenshot.c_str());
+        code = 1;
     }
     Engine::Shutdown();
-    return Engine::Application::exitCode();
+    window.reset();
+    return code != 0 ? code : Engine::Application::exitCode();
 }
 
 } // namespace Orvane::App

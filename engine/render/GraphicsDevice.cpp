@@ -1,0 +1,38 @@
+#include "engine/render/GraphicsDevice.h"
+
+#include "engine/core/StaticReset.h"
+#include "engine/device/Screen.h"
+
+namespace Engine {
+namespace {
+
+std::shared_ptr<GraphicsDevice>& Current() {
+    static std::shared_ptr<GraphicsDevice>* device = [] {
+        auto* made = new std::shared_ptr<GraphicsDevice>(std::make_shared<GraphicsDevice>());
+        StaticReset::Register("Engine::GraphicsDevice", [] { GraphicsDevice::Set(nullptr); });
+        return made;
+    }();
+    return *device;
+}
+
+} // namespace
+
+Vector2Int GraphicsDevice::screenSize() const {
+    return {Screen::width(), Screen::height()};
+}
+
+void GraphicsDevice::ReadPixels(const RectInt& area, std::vector<std::uint8_t>& rgba) {
+    rgba.assign(static_cast<size_t>(area.width > 0 ? area.width : 0) *
+                    static_cast<size_t>(area.height > 0 ? area.height : 0) * 4,
+                0);
+}
+
+GraphicsDevice& GraphicsDevice::current() {
+    return *Current();
+}
+
+void GraphicsDevice::Set(std::shared_ptr<GraphicsDevice> device) {
+    Current() = device ? std::move(device) : std::make_shared<GraphicsDevice>();
+}
+
+} // namespace Engine
