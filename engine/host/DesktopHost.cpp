@@ -25,6 +25,20 @@ namespace {
 
 constexpr int kFallbackRefreshRate = 60;
 
+// Opens SDL's video and loads the GL library once for the rest of the process. Closing them would close the
+// display connection and unload the GL driver, so a second window would load it all again, and the driver's
+// one-time allocations would be lost track of.
+bool OpenVideo() {
+    static bool open = false;
+    if (!open) {
+        open = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (open) {
+            SDL_GL_LoadLibrary(nullptr);
+        }
+    }
+    return open;
+}
+
 } // namespace
 
 DesktopHostSettings DesktopHostSettings::FromConfig() {
@@ -37,7 +51,7 @@ DesktopHostSettings DesktopHostSettings::FromConfig() {
 }
 
 DesktopHost::DesktopHost(DesktopHostSettings settings) : _settings(std::move(settings)) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!OpenVideo()) {
         throw DisplayUnavailable(std::string("no display can be opened: ") + SDL_GetError());
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -63,7 +77,6 @@ DesktopHost::DesktopHost(DesktopHostSettings settings) : _settings(std::move(set
                                std::max(1, _settings.width), std::max(1, _settings.height), flags);
     if (_window == nullptr) {
         std::string reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("the game window cannot be opened: " + reason);
     }
     _context = SDL_GL_CreateContext(_window);
@@ -77,7 +90,6 @@ DesktopHost::DesktopHost(DesktopHostSettings settings) : _settings(std::move(set
             SDL_GL_DeleteContext(_context);
         }
         SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error("the game window cannot draw: " + problem);
     }
     if (SDL_GL_SetSwapInterval(_settings.vsync ? 1 : 0) != 0 && _settings.vsync) {
@@ -105,7 +117,6 @@ DesktopHost::~DesktopHost() {
     GraphicsDevice::Set(nullptr);
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void DesktopHost::UpdateSizes() {

@@ -21,6 +21,15 @@
 
 using namespace Engine;
 
+#if defined(__SANITIZE_THREAD__)
+// The GL driver (Mesa's software rasteriser) is not built for ThreadSanitizer: its worker threads synchronise in
+// ways the tool cannot see, so what it reports from inside the driver is not about our code.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\nrace:libgallium\nrace:libLLVM\nrace:libGLX_mesa.so\nrace:libEGL_mesa.so\n"
+           "called_from_lib:swrast_dri.so\n";
+}
+#endif
+
 namespace {
 
 class PlatformProbe : public Behaviour {
