@@ -48,6 +48,14 @@ ui::Text* MakeText(GameObject* object, const std::string& text, int size, const 
     return label;
 }
 
+// A 12 units high track with round ends: the circle sliced at its middle, its radius scaled to 6 units.
+void MakePill(ui::Image* image) {
+    image->SetSprite(UITheme::CircleSprite());
+    image->SetType(ui::Image::Type::Sliced);
+    image->SetBorder({32.0f, 32.0f, 32.0f, 32.0f});
+    image->SetPixelsPerUnitMultiplier(32.0f / 6.0f);
+}
+
 void EnsureEventSystem() {
     if (EventSystem::current() == nullptr) {
         GameObject* object = GameObject::Create("EventSystem");
@@ -413,9 +421,7 @@ Transform* UINode::BuildBody(GameObject* object) const {
         background->SetAnchorMax({1.0f, 0.5f});
         background->SetSizeDelta({0.0f, 12.0f});
         auto* track = background->gameObject()->AddComponent<ui::Image>();
-        track->SetSprite(UITheme::RoundedSprite());
-        track->SetType(ui::Image::Type::Sliced);
-        track->SetBorder({6.0f, 6.0f, 6.0f, 6.0f});
+        MakePill(track);
         track->SetColor(theme.panel);
         track->SetRaycastTarget(false);
 
@@ -426,9 +432,7 @@ Transform* UINode::BuildBody(GameObject* object) const {
         RectTransform* fill = Child(fillArea, "Fill");
         fill->SetSizeDelta({0.0f, 0.0f});
         auto* fillImage = fill->gameObject()->AddComponent<ui::Image>();
-        fillImage->SetSprite(UITheme::RoundedSprite());
-        fillImage->SetType(ui::Image::Type::Sliced);
-        fillImage->SetBorder({6.0f, 6.0f, 6.0f, 6.0f});
+        MakePill(fillImage);
         fillImage->SetColor(_color.value_or(theme.cyan));
         fillImage->SetRaycastTarget(false);
 
