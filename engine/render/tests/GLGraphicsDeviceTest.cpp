@@ -147,7 +147,13 @@ TEST_F(GLGraphicsDeviceTest, ASceneRendersTheColoursTheCameraMathsPredict) {
     Quad("Near", Vector3(-6, 3, 1), Unlit("Orvane/UnlitTransparent", Color(1, 1, 0, 0.5f)));
     Quad("Far", Vector3(-6, 3, 2), Unlit("Orvane/UnlitTransparent", Color(0, 0, 1, 0.5f)), 2.0f);
 
+    // Asked for during the frame, written once the frame is complete.
+    std::string endOfFrame = (std::filesystem::path(::testing::TempDir()) / "orvane-end-of-frame.png").string();
+    std::filesystem::remove(endOfFrame);
+    ScreenCapture::CaptureScreenshot(endOfFrame);
+    EXPECT_FALSE(std::filesystem::exists(endOfFrame));
     host->Step();
+    EXPECT_TRUE(std::filesystem::exists(endOfFrame));
     std::shared_ptr<Texture2D> frame = host->CaptureLastFrame();
     ASSERT_EQ(frame->width(), 1920);
     ASSERT_EQ(frame->height(), 1080);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderVariantCollection.h"
 #include "engine/resources/Resources.h"
 #include "engine/testing/EngineFixture.h"
 
@@ -124,4 +125,19 @@ TEST_F(ShaderTest, EveryShaderOfTheContentIsFoundByName) {
     EXPECT_EQ(Shader::Find("Sprites/Default")->renderQueue(), RenderQueue::Transparent);
     EXPECT_EQ(Shader::Find("Nowhere/Nothing"), nullptr);
     EXPECT_EQ(log.Count(LogType::Error), 0u);
+}
+
+TEST_F(ShaderTest, VariantCollectionsWarmUpTheirShadersOnce) {
+    ShaderVariantCollection collection;
+    collection.Add(Shader::Find("Orvane/Unlit"));
+    collection.Add(Shader::Find("Orvane/Unlit"));
+    collection.Add(Shader::Find("Sprites/Default"));
+    collection.Add(nullptr);
+    EXPECT_EQ(collection.shaderCount(), 2);
+    EXPECT_FALSE(collection.isWarmedUp());
+    collection.WarmUp();
+    EXPECT_TRUE(collection.isWarmedUp());
+    Shader::WarmupAllShaders();
+    collection.Clear();
+    EXPECT_EQ(collection.shaderCount(), 0);
 }
