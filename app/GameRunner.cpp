@@ -14,6 +14,8 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/MainThread.h"
@@ -71,7 +73,10 @@ void StartEngine(const GameOptions& options) {
     Engine::Resources::SetRoot(content);
 
     if (!Engine::SceneManager::IsRegistered(kBootScene)) {
-        Engine::SceneManager::Register(kBootScene, [] {});
+        // Until the screens exist: a camera clearing to the field colour of the game's look.
+        Engine::SceneManager::Register(kBootScene, [] {
+            Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+        });
     }
     Engine::SceneManager::LoadScene(Engine::SceneManager::IsRegistered(kFirstScene) ? kFirstScene : kBootScene);
 }
