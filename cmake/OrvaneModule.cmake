@@ -1,5 +1,7 @@
 # orvane_module(NAME DIRS dir... [DEPS lib...] [TEST_DEPS lib...] [LABELS tsan])
 #
+# Marker files in a tests/ folder: TSAN (also run by the ThreadSanitizer build), DISPLAY (opens windows: run alone).
+#
 # Builds one static library from every .cpp below the given folders (tests/ folders excluded), and one test
 # executable for each tests/ folder found below them, registered with ctest. New files are picked up at the next
 # build without editing any CMakeLists (CONFIGURE_DEPENDS).
@@ -49,7 +51,13 @@ function(orvane_module NAME)
     if("tsan" IN_LIST M_LABELS OR EXISTS ${td}/TSAN)
       set(labels tsan)
     endif()
+    # Tests that open windows on the display (a tests/ folder holding a file named DISPLAY) run one at a time, so a
+    # window of one test never takes the focus from another's.
+    set(lock "")
+    if(EXISTS ${td}/DISPLAY)
+      set(lock RESOURCE_LOCK display)
+    endif()
     gtest_discover_tests(${exe} WORKING_DIRECTORY ${td} DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS "${labels}" TIMEOUT 300)
+                         PROPERTIES LABELS "${labels}" TIMEOUT 300 ${lock})
   endforeach()
 endfunction()
