@@ -7,7 +7,7 @@ namespace {
 
 float Curve(EaseUtility::Ease easeType, float x) {
     // The tween engine evaluates the same curves with the same 32-bit constants and branches.
-    return ::Engine::EaseEvaluate(static_cast<::Engine::Ease>(easeType), x);
+    return ::Engine::EaseEvaluate(easeType, x);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/tween/Ease.h"
+
 namespace ORVANE::Utils {
 
 // The 31 built-in easing curves of chart events, in 32-bit floats. Progress runs from 0 to 1; the back and elastic
@@ -15,40 +17,9 @@ public:
     static constexpr float N1 = 7.5625f;
     static constexpr float D1 = 2.75f;
 
-    // Charts store the number. Any number outside 1 to 30 evaluates as Linear.
-    enum class Ease : int {
-        Linear = 0,
-        InSine = 1,
-        OutSine = 2,
-        InOutSine = 3,
-        InQuad = 4,
-        OutQuad = 5,
-        InOutQuad = 6,
-        InCubic = 7,
-        OutCubic = 8,
-        InOutCubic = 9,
-        InQuart = 10,
-        OutQuart = 11,
-        InOutQuart = 12,
-        InQuint = 13,
-        OutQuint = 14,
-        InOutQuint = 15,
-        InExpo = 16,
-        OutExpo = 17,
-        InOutExpo = 18,
-        InCirc = 19,
-        OutCirc = 20,
-        InOutCirc = 21,
-        InElastic = 22,
-        OutElastic = 23,
-        InOutElastic = 24,
-        InBack = 25,
-        OutBack = 26,
-        InOutBack = 27,
-        InBounce = 28,
-        OutBounce = 29,
-        InOutBounce = 30,
-    };
+    // Charts store the number (Linear 0 to InOutBounce 30); any number outside 1 to 30 evaluates as Linear. The
+    // tween engine shares the kinds and their curves.
+    using Ease = ::Engine::Ease;
 
     // Progress at time / duration: 0 before 0, 1 after 1. A zero duration is the caller's to avoid.
     static float Evaluate(Ease easeType, float time, float duration);
