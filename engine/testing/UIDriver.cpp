@@ -1,8 +1,10 @@
 #include "engine/testing/UIDriver.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -123,6 +125,15 @@ bool UIDriver::Type(const std::string& path, const std::string& text) {
 void UIDriver::PressKey(UI::UIKey key) {
     UIInput::InjectKey(key);
     _step();
+}
+
+bool UIDriver::Screenshot(const std::string& path) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    // Asked for outside a frame, the capture waits for the end of the next one.
+    ScreenCapture::CaptureScreenshot(path);
+    _step();
+    return std::filesystem::exists(path, error);
 }
 
 std::string UIDriver::ReadText(const std::string& path) const {

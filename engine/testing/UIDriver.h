@@ -48,6 +48,9 @@ public:
     // Return: ends the editing of the focused field.
     void EndEditing() { PressKey(UI::UIKey::Return); }
 
+    // Runs a frame and saves it as a PNG (transparent black with the null device); false when no file came out.
+    bool Screenshot(const std::string& path);
+
     // The text of the object's text field or text (its own or its first child's); "" when there is none.
     std::string ReadText(const std::string& path) const;
     bool Exists(const std::string& path) const { return Find(path) != nullptr; }

@@ -7,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasUpdate.h"
+#include "engine/ui/UIRenderPass.h"
 
 namespace Engine::UI {
 namespace {
@@ -98,6 +99,7 @@ void Canvas::FitToScreen() {
 }
 
 void Canvas::OnEnable() {
+    UIRenderPass::EnsureInstalled();
     auto& registry = Registry();
     std::erase_if(registry, [this](const Ref<Canvas>& canvas) { return !canvas || canvas.get() == this; });
     registry.emplace_back(this);

@@ -204,13 +204,14 @@ void CanvasUpdate::PerformUpdate() {
             list.indices.push_back(base + index);
         }
         std::shared_ptr<Object> texture = graphic->mainTexture();
+        std::shared_ptr<Material> material = graphic->material();
         AdditionalCanvasShaderChannels channels =
             v.canvas != nullptr ? v.canvas->additionalShaderChannels() : AdditionalCanvasShaderChannels::None;
         bool merged = false;
         if (!list.commands.empty()) {
             UIDrawCommand& last = list.commands.back();
             if (last.texture == texture && last.clipped == v.clipped && (!v.clipped || last.clipRect == v.clipRect) &&
-                last.channels == channels) {
+                last.channels == channels && last.material == material) {
                 last.indexCount += static_cast<std::uint32_t>(mesh.indices.size());
                 last.vertexCount += static_cast<std::uint32_t>(mesh.vertices.size());
                 merged = true;
@@ -219,6 +220,7 @@ void CanvasUpdate::PerformUpdate() {
         if (!merged) {
             UIDrawCommand command;
             command.texture = std::move(texture);
+            command.material = std::move(material);
             command.graphic = graphic;
             command.clipped = v.clipped;
             command.clipRect = v.clipRect;

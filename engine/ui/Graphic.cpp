@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/StaticReset.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/BaseMeshEffect.h"
@@ -14,7 +18,47 @@ bool Same(const Color& a, const Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+struct DefaultMaterial {
+    std::shared_ptr<Material> material;
+    // The resource root it was looked for under: looked for again when the root changes.
+    std::string root;
+    bool looked = false;
+};
+
+DefaultMaterial& Default() {
+    static DefaultMaterial* state = [] {
+        auto* made = new DefaultMaterial();
+        StaticReset::Register("Engine::UI::Graphic", [] { Default() = DefaultMaterial(); });
+        return made;
+    }();
+    return *state;
+}
+
 } // namespace
+
+std::shared_ptr<Material> Graphic::defaultGraphicMaterial() {
+    DefaultMaterial& d = Default();
+    if (!d.looked || (d.material == nullptr && d.root != Resources::root())) {
+        d.looked = true;
+        d.root = Resources::root();
+        if (auto shader = Shader::Find("UI/Default")) {
+            d.material = Material::Create(shader);
+            d.material->SetName("Default UI Material");
+        }
+    }
+    return d.material;
+}
+
+std::shared_ptr<Material> Graphic::material() const {
+    return _material != nullptr ? _material : defaultGraphicMaterial();
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Material> material) {
+    if (material != _material) {
+        _material = std::move(material);
+        SetMaterialDirty();
+    }
+}
 
 void Graphic::SetColor(const Color& color) {
     if (!Same(_color, color)) {

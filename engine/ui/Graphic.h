@@ -10,8 +10,9 @@
 #include "engine/ui/VertexHelper.h"
 
 namespace Engine {
+class Material;
 class RectTransform;
-}
+} // namespace Engine
 
 namespace Engine::UI {
 
@@ -36,6 +37,14 @@ public:
     Canvas* canvas() const;
     // The texture the mesh samples (a Texture2D or a render texture); nullptr draws in plain colour.
     virtual std::shared_ptr<Object> mainTexture() const { return nullptr; }
+
+    // The material it draws with: its own, or the UI's default (the shader "UI/Default": texture times vertex colour,
+    // alpha blended). Changing the default's values changes every graphic that has no material of its own.
+    std::shared_ptr<Material> material() const;
+    void SetMaterial(std::shared_ptr<Material> material);
+    bool hasOwnMaterial() const { return _material != nullptr; }
+    // The default material; nullptr when its shader cannot be found.
+    static std::shared_ptr<Material> defaultGraphicMaterial();
 
     void SetVerticesDirty() { _verticesDirty = true; }
     void SetMaterialDirty() { _materialDirty = true; }
@@ -84,6 +93,7 @@ private:
     bool _maskable = true;
     bool _verticesDirty = true;
     bool _materialDirty = true;
+    std::shared_ptr<Material> _material;
     UIMesh _mesh;
     Rect _builtRect;
     float _builtScale = 0.0f;

@@ -11,6 +11,10 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/ui/Canvas.h"
 
+namespace Engine {
+class Material;
+}
+
 namespace Engine::UI {
 
 class Graphic;
@@ -30,7 +34,9 @@ struct UIDrawVertex {
 struct UIDrawCommand {
     // A Texture2D or a render texture; nullptr: plain colour.
     std::shared_ptr<Object> texture;
-    // The graphic whose material the run uses.
+    // The material of every graphic of the run (nullptr when the default's shader is missing: not drawn).
+    std::shared_ptr<Material> material;
+    // The run's first graphic.
     const Graphic* graphic = nullptr;
     bool clipped = false;
     // In screen pixels.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
+#include "engine/render/Material.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasUpdate.h"
@@ -64,6 +65,21 @@ TEST_F(CanvasUpdateTest, GroupAlphaAndClippingApplyToTheBatch) {
     row->SetAnchoredPosition({0, 1000});
     Step();
     EXPECT_EQ(CanvasUpdate::drawList().graphicCount, before - 1);
+}
+
+TEST_F(CanvasUpdateTest, AGraphicWithItsOwnMaterialDrawsApart) {
+    Show(UINode::Canvas("Canvas").Add(UINode::Image("A"), UINode::Image("B"), UINode::Image("C")));
+    ASSERT_NE(Graphic::defaultGraphicMaterial(), nullptr);
+    EXPECT_EQ(CanvasUpdate::drawList().commands.size(), 1u);
+    EXPECT_EQ(CanvasUpdate::drawList().commands[0].material, Graphic::defaultGraphicMaterial());
+    auto* b = Get<Image>("Canvas/B");
+    b->SetMaterial(Material::Copy(*b->material()));
+    EXPECT_TRUE(b->hasOwnMaterial());
+    Step();
+    const UIDrawList& list = CanvasUpdate::drawList();
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[1].material, b->material());
+    EXPECT_NE(list.commands[0].material, list.commands[1].material);
 }
 
 TEST_F(CanvasUpdateTest, OnlyChangedGraphicsAreRebuilt) {
