@@ -38,6 +38,9 @@ using Engine::Testing::UIDriver;
 class UIScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // SDL's offscreen video driver (EGL) makes no X window, so the test takes no focus from the windows of
+        // tests that run beside it on the same display.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         DesktopHostSettings settings;
         settings.clock = std::make_shared<ManualClock>();
         settings.vsync = false;
