@@ -1,5 +1,6 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/render/RenderTexture.h"
 #include "engine/scene/RectTransform.h"
 
 namespace Engine::UI {
@@ -20,13 +21,20 @@ void RawImage::SetUvRect(const Rect& rect) {
 
 void RawImage::SetNativeSize() {
     RectTransform* rect = rectTransform();
-    auto* image = dynamic_cast<Texture2D*>(_texture.get());
-    if (image == nullptr || rect == nullptr) {
+    int width = 0;
+    int height = 0;
+    if (auto* image = dynamic_cast<Texture2D*>(_texture.get())) {
+        width = image->width();
+        height = image->height();
+    } else if (auto* target = dynamic_cast<RenderTexture*>(_texture.get())) {
+        width = target->width();
+        height = target->height();
+    }
+    if (width <= 0 || rect == nullptr) {
         return;
     }
     rect->SetAnchorMax(rect->anchorMin());
-    rect->SetSizeDelta(Vector2(static_cast<float>(image->width()) * _uvRect.width,
-                               static_cast<float>(image->height()) * _uvRect.height));
+    rect->SetSizeDelta(Vector2(static_cast<float>(width) * _uvRect.width, static_cast<float>(height) * _uvRect.height));
 }
 
 void RawImage::OnPopulateMesh(VertexHelper& vh) {

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "UITestScene.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 
 namespace Engine::UI {
 namespace {
@@ -91,6 +94,21 @@ TEST_F(ImageTest, PreserveAspectFitsTheSpriteInside) {
     image->SetPreserveAspect(true);
     image->Rebuild();
     EXPECT_NEAR(Area(*image), 100.0f * 100.0f, 0.5f);
+}
+
+TEST_F(ImageTest, RawImagesShowTheirUvRectAndTakeTheTexturesSize) {
+    Show(UINode::Canvas("Canvas").Add(UINode::RawImage("Video", std::make_shared<Texture2D>(64, 32))));
+    auto* raw = Get<RawImage>("Canvas/Video");
+    raw->SetUvRect(Rect(0.25f, 0.5f, 0.5f, 0.5f));
+    raw->SetNativeSize();
+    EXPECT_EQ(raw->rectTransform()->sizeDelta(), Vector2(32, 16));
+    raw->Rebuild();
+    ASSERT_EQ(raw->mesh().vertices.size(), 4u);
+    EXPECT_EQ(raw->mesh().vertices[0].uv0, Vector4(0.25f, 0.5f, 0, 0));
+    EXPECT_EQ(raw->mesh().vertices[2].uv0, Vector4(0.75f, 1.0f, 0, 0));
+    raw->SetTexture(std::make_shared<RenderTexture>(100, 50));
+    raw->SetNativeSize();
+    EXPECT_EQ(raw->rectTransform()->sizeDelta(), Vector2(50, 25));
 }
 
 } // namespace
