@@ -104,13 +104,18 @@ void AudioMixer::StopAll() {
     }
 }
 
+AudioMixer::Command AudioMixer::VoiceCommand(VoiceId voice, Command::Kind kind) {
+    Command command;
+    command.kind = kind;
+    command.slot = static_cast<uint8_t>(SlotOf(voice));
+    command.id = voice;
+    return command;
+}
+
 void AudioMixer::SetPaused(VoiceId voice, bool paused) {
     std::lock_guard lock(_mutex);
     if (Owns(voice)) {
-        Command command;
-        command.kind = paused ? Command::Kind::Pause : Command::Kind::Resume;
-        command.slot = static_cast<uint8_t>(SlotOf(voice));
-        command.id = voice;
+        Command command = VoiceCommand(voice, paused ? Command::Kind::Pause : Command::Kind::Resume);
         Send(command);
     }
 }
@@ -118,10 +123,7 @@ void AudioMixer::SetPaused(VoiceId voice, bool paused) {
 void AudioMixer::SetVolume(VoiceId voice, float volume) {
     std::lock_guard lock(_mutex);
     if (Owns(voice)) {
-        Command command;
-        command.kind = Command::Kind::Volume;
-        command.slot = static_cast<uint8_t>(SlotOf(voice));
-        command.id = voice;
+        Command command = VoiceCommand(voice, Command::Kind::Volume);
         command.volume = volume;
         Send(command);
     }
@@ -130,10 +132,7 @@ void AudioMixer::SetVolume(VoiceId voice, float volume) {
 void AudioMixer::SetLoop(VoiceId voice, bool loop) {
     std::lock_guard lock(_mutex);
     if (Owns(voice)) {
-        Command command;
-        command.kind = Command::Kind::Loop;
-        command.slot = static_cast<uint8_t>(SlotOf(voice));
-        command.id = voice;
+        Command command = VoiceCommand(voice, Command::Kind::Loop);
         command.loop = loop;
         Send(command);
     }
@@ -142,10 +141,7 @@ void AudioMixer::SetLoop(VoiceId voice, bool loop) {
 void AudioMixer::Seek(VoiceId voice, int64_t position) {
     std::lock_guard lock(_mutex);
     if (Owns(voice)) {
-        Command command;
-        command.kind = Command::Kind::Seek;
-        command.slot = static_cast<uint8_t>(SlotOf(voice));
-        command.id = voice;
+        Command command = VoiceCommand(voice, Command::Kind::Seek);
         command.position = std::max<int64_t>(position, 0);
         command.serial = _nextSerial++;
         if (Send(command)) {
@@ -158,10 +154,7 @@ void AudioMixer::Seek(VoiceId voice, int64_t position) {
 void AudioMixer::SetFilters(VoiceId voice, std::span<const BiquadFilter::Coefficients> filters) {
     std::lock_guard lock(_mutex);
     if (Owns(voice)) {
-        Command command;
-        command.kind = Command::Kind::Filters;
-        command.slot = static_cast<uint8_t>(SlotOf(voice));
-        command.id = voice;
+        Command command = VoiceCommand(voice, Command::Kind::Filters);
         command.filterCount = static_cast<uint8_t>(std::min<size_t>(filters.size(), kMaxFilters));
         std::copy_n(filters.begin(), command.filterCount, command.filters.begin());
         Send(command);

@@ -105,6 +105,8 @@ private:
     static uint64_t GenerationOf(VoiceId voice) { return voice >> 8; }
     static constexpr int kPositionBits = 48;
     bool Owns(VoiceId voice) const;
+    // A command for one voice, addressed to its slot.
+    static Command VoiceCommand(VoiceId voice, Command::Kind kind);
     bool Send(const Command& command);
     void Sweep();
     void Apply(const Command& command);
