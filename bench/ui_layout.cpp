@@ -20,13 +20,14 @@ namespace {
 
 // 10 panels of 30 widgets: 10 changing labels, 10 images, 6 buttons and 4 sliders each.
 UINode BuildScreen(std::vector<Text*>& changing) {
+    const UITheme& theme = UITheme::Default();
     UINode canvas = UINode::Canvas("Canvas");
     for (int p = 0; p < 10; ++p) {
         UINode panel = UINode::Panel("Panel" + std::to_string(p))
                            .Anchors({0.1f * static_cast<float>(p) + 0.05f, 0.5f})
                            .Size({180, 1000});
         for (int i = 0; i < 10; ++i) {
-            panel.Add(UINode::Label("Score" + std::to_string(i), "0", 22)
+            panel.Add(UINode::Label("Score" + std::to_string(i), "0", theme.caption)
                           .Position({0, 460.0f - 34.0f * static_cast<float>(i)})
                           .Size({170, 36})
                           .Bind(&changing.emplace_back()));
@@ -37,13 +38,12 @@ UINode BuildScreen(std::vector<Text*>& changing) {
                           .Size({24, 24}));
         }
         for (int i = 0; i < 6; ++i) {
-            panel.Add(UINode::Button("Button" + std::to_string(i), "确定 OK")
-                          .FontSize(22)
+            panel.Add(UINode::Button("Button" + std::to_string(i), {.caption = "确定 OK", .fontSize = theme.caption})
                           .Position({0, 60.0f - 50.0f * static_cast<float>(i)})
                           .Size({160, 44}));
         }
         for (int i = 0; i < 4; ++i) {
-            panel.Add(UINode::Slider("Slider" + std::to_string(i), 0, 1, 0.25f * static_cast<float>(i))
+            panel.Add(UINode::Slider("Slider" + std::to_string(i), {.value = 0.25f * static_cast<float>(i)})
                           .Position({0, -300.0f - 50.0f * static_cast<float>(i)})
                           .Size({160, 40}));
         }

@@ -8,8 +8,8 @@
 namespace Engine::UI {
 namespace {
 
+// Pixels of the generated rounded sprites (their corners are the theme's radius).
 constexpr int kSize = 48;
-constexpr float kRadius = 12.0f;
 
 // Distance from a pixel centre to the edge of a rounded rectangle filling the image (negative inside).
 float RoundedDistance(float x, float y, float size, float radius) {
@@ -48,7 +48,7 @@ std::shared_ptr<Sprite> UITheme::GlassSprite() {
     static std::shared_ptr<Sprite> sprite = MakeSprite(
         kSize,
         [](float x, float y) {
-            float d = RoundedDistance(x, y, static_cast<float>(kSize), kRadius);
+            float d = RoundedDistance(x, y, static_cast<float>(kSize), Default().radius);
             float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
             // Within 1 px of the edge: the border; inside: the fill.
             float border = std::clamp(1.5f + d, 0.0f, 1.0f);
@@ -62,7 +62,7 @@ std::shared_ptr<Sprite> UITheme::RoundedSprite() {
     static std::shared_ptr<Sprite> sprite = MakeSprite(
         kSize,
         [](float x, float y) {
-            return std::clamp(0.5f - RoundedDistance(x, y, static_cast<float>(kSize), kRadius), 0.0f, 1.0f);
+            return std::clamp(0.5f - RoundedDistance(x, y, static_cast<float>(kSize), Default().radius), 0.0f, 1.0f);
         },
         "Rounded");
     return sprite;

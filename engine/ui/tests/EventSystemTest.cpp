@@ -30,13 +30,12 @@ protected:
     // Two buttons side by side and an optional full-screen cover over them.
     void ShowButtons(bool cover, bool coverBlocks = true) {
         UINode canvas = UINode::Canvas("Canvas");
-        canvas.Add(UINode::Button("Left", "L").Position({-300, 0}).OnClick([this] { ++leftClicks; }),
-                   UINode::Button("Right", "R").Position({300, 0}).OnClick([this] { ++rightClicks; }));
+        canvas.Add(UINode::Button("Left", {.caption = "L", .onClick = [this] { ++leftClicks; }}).Position({-300, 0}),
+                   UINode::Button("Right", {.caption = "R", .onClick = [this] { ++rightClicks; }}).Position({300, 0}));
         if (cover) {
-            canvas.Add(UINode::Image("Cover")
+            canvas.Add(UINode::Image("Cover", {.raycastTarget = true})
                            .Stretch()
                            .Color({0, 0, 0, 0})
-                           .RaycastTarget(true)
                            .Configure([coverBlocks](GameObject* object) {
                                object->AddComponent<CanvasGroup>()->SetBlocksRaycasts(coverBlocks);
                            }));
@@ -129,7 +128,7 @@ TEST_F(EventSystemTest, DragsStartPastTheThresholdAndGoToTheNearestHandler) {
         UINode::Empty("Area")
             .Size({800, 800})
             .Configure([&probe](GameObject* object) { probe = object->AddComponent<DragProbe>(); })
-            .Add(UINode::Image("Inner").Size({400, 400}).RaycastTarget(true))));
+            .Add(UINode::Image("Inner", {.raycastTarget = true}).Size({400, 400}))));
     ASSERT_NE(probe, nullptr);
     Vector2 centre = ui.ScreenCenter("Canvas/Area/Inner");
     UIInput::InjectPointer({0, centre, PointerPhase::Began});
@@ -147,10 +146,10 @@ TEST_F(EventSystemTest, DragsStartPastTheThresholdAndGoToTheNearestHandler) {
 }
 
 TEST_F(EventSystemTest, RaycastAllListsHitsTopmostFirstAcrossCanvases) {
-    Show(UINode::Canvas("Canvas").Add(UINode::Image("Back").Size({400, 400}).RaycastTarget(true),
-                                      UINode::Image("Front").Size({200, 200}).RaycastTarget(true),
-                                      UINode::Image("Ignored").Size({200, 200}).RaycastTarget(false)));
-    UINode::Canvas("Overlay", 5).Add(UINode::Image("Top").Size({100, 100}).RaycastTarget(true)).Build(nullptr);
+    Show(UINode::Canvas("Canvas").Add(UINode::Image("Back", {.raycastTarget = true}).Size({400, 400}),
+                                      UINode::Image("Front", {.raycastTarget = true}).Size({200, 200}),
+                                      UINode::Image("Ignored", {.raycastTarget = false}).Size({200, 200})));
+    UINode::Canvas("Overlay", 5).Add(UINode::Image("Top", {.raycastTarget = true}).Size({100, 100})).Build(nullptr);
     std::vector<RaycastResult> results;
     EventSystem::RaycastAll(Vector2(960, 540), results);
     ASSERT_EQ(results.size(), 3u);
@@ -177,7 +176,8 @@ TEST_F(EventSystemTest, TouchesOfTheEngineInputReachTheUi) {
 }
 
 TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndTheFrameGoesOn) {
-    Show(UINode::Canvas("Canvas").Add(UINode::Button("Boom", "!").OnClick([] { throw std::runtime_error("bang"); })));
+    Show(UINode::Canvas("Canvas").Add(
+        UINode::Button("Boom", {.caption = "!", .onClick = [] { throw std::runtime_error("bang"); }})));
     ui.Click("Canvas/Boom");
     EXPECT_TRUE(log.Contains("bang"));
 }

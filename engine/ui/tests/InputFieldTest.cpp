@@ -17,9 +17,9 @@ class InputFieldTest : public UITest {
 protected:
     void SetUp() override {
         Show(UINode::Canvas("Canvas").Add(
-            UINode::Input("Name", "Your name").Position({0, 200}).OnEndEdit([this](const std::string& text) {
-                ended.push_back(text);
-            }),
+            UINode::Input("Name", {.placeholder = "Your name",
+                                   .onEndEdit = [this](const std::string& text) { ended.push_back(text); }})
+                .Position({0, 200}),
             UINode::Button("Elsewhere", "x").Position({0, -300})));
         field = Get<InputField>("Canvas/Name");
         field->onValueChanged().AddListener([this](const std::string& text) { changes.push_back(text); });

@@ -15,7 +15,7 @@ class ScrollRectTest : public UITest {
 protected:
     // A 600 high list of twenty 100 high rows: 1400 units can be scrolled.
     void ShowList(ScrollRect::MovementType type) {
-        UINode list = UINode::ScrollList("List").Size({800, 600}).Spacing(0).Padding(0);
+        UINode list = UINode::ScrollList("List", {.spacing = 0, .padding = 0}).Size({800, 600});
         for (int i = 0; i < 20; ++i) {
             list.Add(UINode::Label("Row" + std::to_string(i), "Row " + std::to_string(i)).Size({0, 100}));
         }

@@ -15,9 +15,10 @@ class SliderTest : public UITest {
 protected:
     void SetUp() override {
         Show(UINode::Canvas("Canvas").Add(
-            UINode::Slider("Volume", 0, 10, 5).Size({648, 96}).OnValueChanged([this](float value) {
-                values.push_back(value);
-            })));
+            UINode::Slider(
+                "Volume",
+                {.maxValue = 10, .value = 5, .onValueChanged = [this](float value) { values.push_back(value); }})
+                .Size({648, 96})));
         slider = Get<Slider>("Canvas/Volume");
     }
     Slider* slider = nullptr;

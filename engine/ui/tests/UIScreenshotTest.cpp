@@ -103,13 +103,13 @@ TEST_F(UIScreenshotTest, PanelWithFourScriptsAButtonASliderAndAMaskedList) {
                                  "Latin: Rhythm & Light"};
     UINode list = UINode::ScrollList("List").Anchors({1, 0.5f}).Pivot({1, 0.5f}).Position({-72, -40}).Size({520, 420});
     for (int i = 0; i < 8; ++i) {
-        list.Add(UINode::Image("Row" + std::to_string(i), UITheme::RoundedSprite())
-                     .Sliced(UITheme::border())
-                     .Color(theme.magenta)
-                     .Size({0, 96})
-                     .Add(UINode::Label("Caption", "第" + std::to_string(i + 1) + "行 Row " + std::to_string(i + 1),
-                                        theme.label)
-                              .Stretch(24, 0, 24, 0)));
+        list.Add(
+            UINode::Image("Row" + std::to_string(i), {.sprite = UITheme::RoundedSprite(), .border = UITheme::border()})
+                .Color(theme.magenta)
+                .Size({0, 96})
+                .Add(UINode::Label("Caption", "第" + std::to_string(i + 1) + "行 Row " + std::to_string(i + 1),
+                                   theme.label)
+                         .Stretch(24, 0, 24, 0)));
     }
     UINode panel = UINode::Panel("Panel").Size({1560, 880});
     panel.Add(UINode::Label("Title", "设置 · 設定 · 설정 · Settings", theme.heading).Top(72, 48).Size({-144, 72}));
@@ -121,7 +121,8 @@ TEST_F(UIScreenshotTest, PanelWithFourScriptsAButtonASliderAndAMaskedList) {
                       .Size({760, 56}));
     }
     panel.Add(UINode::Button("Start", "开始 Start").Anchors({0, 0}).Pivot({0, 0}).Position({72, 200}).Size({360, 96}));
-    panel.Add(UINode::Slider("Volume", 0, 1, 0.6f).Anchors({0, 0}).Pivot({0, 0}).Position({72, 72}).Size({600, 96}));
+    panel.Add(
+        UINode::Slider("Volume", {.value = 0.6f}).Anchors({0, 0}).Pivot({0, 0}).Position({72, 72}).Size({600, 96}));
     panel.Add(std::move(list));
 
     SceneManager::Register("Screenshot", [&] {
