@@ -1,16 +1,12 @@
 #include "services/global/OrvPrefs.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "data/records/ScoreRecord.h"
 #include "engine/core/Debug.h"
 #include "engine/core/StaticReset.h"
-#include "engine/device/Application.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/global/GameManager.h"
+#include "services/global/RejectedValues.h"
 #include "services/utils/tools/StringEncryptor.h"
 #include "services/utils/tools/UnicodeText.h"
 
@@ -34,28 +30,6 @@ PrefsState& State() {
     return state;
 }
 
-// Keeps a stored body that could not be read in the data folder, named by its digest so that opening the store again
-// does not pile up copies. Returns the file, or "" when it could not be written.
-std::string KeepRejected(const std::string& stored) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path dir = fs::path(Engine::Application::persistentDataPath());
-    fs::create_directories(dir, error);
-    const fs::path file = dir / ("orvprefs-rejected-" + StringEncryptor::EncryptMD5(stored) + ".txt");
-    if (fs::exists(file, error))
-        return file.string();
-    const fs::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << stored;
-        out.flush();
-        if (!out)
-            return "";
-    }
-    fs::rename(temp, file, error);
-    return error ? "" : file.string();
-}
-
 void Stamp(OrvPrefsData& data) {
     data.LastSaveTimestamp = OrvPrefsData::New().LastSaveTimestamp;
     data.LastSaveDevice = Engine::SystemInfo::deviceModel();
@@ -77,11 +51,9 @@ void OrvPrefs::InitPrefs() {
             if (OrvPrefsData::FromJson(StringEncryptor::Decrypt(stored), loaded))
                 body = std::move(loaded);
         } catch (const std::exception& e) {
-            const std::string kept = KeepRejected(stored);
-            Engine::Debug::LogError(
-                std::string("OrvPrefs: the stored preferences could not be read (") + e.what() + "); " +
-                (kept.empty() ? "they could not be kept aside either" : "they were kept aside in " + kept) +
-                ", and the store starts empty.");
+            Engine::Debug::LogError(std::string("OrvPrefs: the stored preferences could not be read (") + e.what() +
+                                    "); " + RejectedValues::KeepAsideClause("orvprefs-rejected", stored) +
+                                    ", and the store starts empty.");
         }
     }
     state.body = std::move(body);
@@ -232,8 +204,8 @@ std::array<int, 3> OrvPrefs::GetComboStatesCount(const OrvPrefsData& data) {
         throw nlohmann::json::type_error::create(302, "the best records are not a JSON object", nullptr);
     const auto& levels = GameManager::AllLevelsDiff();
     const auto counted = [&levels](const std::string& key) {
-        const bool mainDifficulty = key.ends_with("_1") || key.ends_with("_2") || key.ends_with("_4") ||
-                                    key.ends_with("_8");
+        const bool mainDifficulty =
+            key.ends_with("_1") || key.ends_with("_2") || key.ends_with("_4") || key.ends_with("_8");
         if (!mainDifficulty)
             return false;
         for (const auto& level : levels) {
