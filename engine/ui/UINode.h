@@ -114,14 +114,14 @@ struct PopupOptions {
 // makes the game objects. Sizes are in reference units (1920 x 1080) and default to UITheme. For example:
 //
 //     const UITheme& theme = UITheme::Default();
-//     UINode::Canvas("Settings").Add(
-//         UINode::Panel("Panel").Size({960, 720}).Add(
+//     UINode::Canvas("Settings")
+//         .Add(UINode::Panel("Panel").Size({960, 720}).Add(
 //             UINode::Label("Title", "设置", theme.heading).Top(72, theme.margin),
-//             UINode::Button("Back", {.caption = "Back", .onClick = [] { ... }}).Position({-360,
-//             280}))).Build(nullptr);
+//             UINode::Button("Back", {.caption = "Back", .onClick = [] { ... }}).Position({-360, 280})))
+//         .Build(nullptr);
 //
 // Children of a scroll list are its rows, stacked from the top; children of a popup go into its window. Configure
-// runs a function on the built object, for what no builder knows (components of the game, such as a text's language
+// and Attach run on the built object, for what no builder knows (components of the game, such as a text's language
 // key): UINode::Label("Title", "").Attach<LanguageText>([](LanguageText* text) { ... }).
 class UINode {
     // The short forms of the builders take a text or a picture itself; being templates, they never compete with the
@@ -132,8 +132,6 @@ public:
     // Makes the parts and components of a kind on `object`, whose rectangle is placed already; `color` is the node's
     // Color() if it has one. Returns where the children go.
     using Body = std::function<Transform*(GameObject* object, const std::optional<Engine::Color>& color)>;
-    // Builds the children under `holder`, placing them as the kind wants.
-    using Arrange = std::function<void(Transform* holder, const std::vector<UINode>& children)>;
 
     // A screen-space canvas scaled from the theme's reference resolution, pixel perfect, with an event system made if
     // the scene has none.
@@ -242,6 +240,9 @@ public:
     Vector2 size() const { return _size; }
 
 private:
+    // Builds the children under `holder`, placing them as the kind wants.
+    using Arrange = std::function<void(Transform* holder, const std::vector<UINode>& children)>;
+
     std::string _name;
     Body _body;
     Arrange _arrange;
