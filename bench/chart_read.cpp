@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "data/chart/ChartUtility.h"
-#include "engine/core/Debug.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "services/global/GlobalSettings.h"
 #include "services/utils/tools/StringHelper.h"
 
 namespace {
@@ -69,21 +66,16 @@ const std::string& DenseChart() {
     return stored;
 }
 
-void Prepare() {
-    Engine::Debug::SetEchoToStderr(false);
-    Engine::PlayerPrefs::UseMemory();
-    ORVANE::Global::GlobalSettings::CurrentSettings().UsingNoteHighlight = true;
-}
-
 void Report(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
 void BM_ReadDenseChart(benchmark::State& state) {
-    Prepare();
+    ORVANE::Utils::ChartReadOptions options;
+    options.UsingNoteHighlight = true;
     const std::string& text = DenseChart();
     for (auto _ : state) {
-        auto chart = ChartUtility::ReadChart(text);
+        auto chart = ChartUtility::Read(text, options).Chart;
         if (chart == nullptr)
             state.SkipWithError("the dense chart did not read");
         benchmark::DoNotOptimize(chart);

@@ -14,9 +14,7 @@
 #include "data/chart/ChartNumber.h"
 #include "data/chart/ChartUtility.h"
 #include "engine/core/Config.h"
-#include "engine/core/Debug.h"
 #include "engine/device/Application.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "services/global/GlobalSettings.h"
 
@@ -49,41 +47,36 @@ std::string ReadFile(const std::string& path) {
     return text;
 }
 
-// The reader runs with these settings only: the player's own preferences are neither read nor written.
-void PrepareSettings(const GameOptions& options, const ChartOptions& chart) {
+// The settings the cipher of enciphered charts needs; the player's preferences are neither read nor written.
+void PrepareSettings(const GameOptions& options) {
     Engine::Config::Load(Engine::Resources::FindContentRoot(options.contentDir),
                          Engine::Application::FindDataDir(options.dataDir));
-    Engine::PlayerPrefs::UseMemory();
-    auto& settings = ORVANE::Global::GlobalSettings::CurrentSettings();
-    settings.UsingWireless = false;
+}
+
+// The reader's options for the command's values, kept in range by the settings record's own rules.
+ORVANE::Utils::ChartReadOptions ReadOptions(const ChartOptions& chart) {
+    ORVANE::Global::GlobalSettings settings;
     settings.SetChartOffsetMs(chart.offsetMs);
     settings.SetGlobalNoteSpeed(chart.noteSpeed);
     settings.UsingNoteHighlight = chart.highlight;
+    return ChartUtility::ReadOptionsFrom(settings);
 }
 
-// Reads the chart; on failure prints the reader's reasons and returns none.
+// Reads the chart; on failure prints the reader's reason and returns none.
 std::unique_ptr<ChartData> Load(const char* command, const ChartOptions& chart) {
     std::string text = ReadFile(chart.file);
     if (chart.plain && !text.starts_with("ver,"))
         text = ChartUtility::EncodeChartKeyword(text);
-    std::vector<std::string> reasons;
-    const int sink = Engine::Debug::AddSink([&reasons](const Engine::LogEntry& entry) {
-        if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception)
-            reasons.push_back(entry.message);
-    });
-    Engine::Debug::SetEchoToStderr(false);
-    auto data = ChartUtility::ReadChart(text);
-    Engine::Debug::SetEchoToStderr(true);
-    Engine::Debug::RemoveSink(sink);
-    if (data == nullptr) {
-        if (reasons.empty())
-            reasons.emplace_back("the text is not a chart in either format" +
-                                 std::string(chart.plain ? "" : " (use --plain for plain digits)"));
-        std::fprintf(stderr, "orvane chart %s: %s is not readable:\n", command, chart.file.c_str());
-        for (const auto& reason : reasons)
-            std::fprintf(stderr, "  %s\n", reason.c_str());
+    auto result = ChartUtility::Read(text, ReadOptions(chart));
+    if (result.Chart == nullptr) {
+        const std::string reason = result.Failure
+                                       ? result.Failure->Message
+                                       : "the text is not a chart in either format" +
+                                             std::string(chart.plain ? "" : " (use --plain for plain digits)");
+        std::fprintf(stderr, "orvane chart %s: %s is not readable:\n  %s\n", command, chart.file.c_str(),
+                     reason.c_str());
     }
-    return data;
+    return std::move(result.Chart);
 }
 
 // A small JSON writer: containers one member per line, records (notes, events, tempo groups) on one line each.
@@ -382,7 +375,7 @@ const CommandRegistry::Registrar kChart("chart", [](CLI::App& parent, const Game
         try {
             if (encode->parsed())
                 return Encode(*values);
-            PrepareSettings(options, *values);
+            PrepareSettings(options);
             if (check->parsed())
                 return Check(*values);
             if (dump->parsed())

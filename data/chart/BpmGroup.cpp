@@ -1,15 +1,17 @@
 #include "data/chart/BpmGroup.h"
 
-#include "services/utils/Utility.h"
+#include "common/utils/CompareUtil.h"
 
 namespace ORVANE::Data {
+
+using Tolvex::Common::Utils::CompareFloat;
 
 int BpmGroup::CompareTo(const BpmGroup* other) const {
     if (other == this)
         return 0;
     if (other == nullptr)
         return 1;
-    return Utils::ThreeWayCompare(ChangeBeat, other->ChangeBeat);
+    return CompareFloat(ChangeBeat, other->ChangeBeat);
 }
 
 } // namespace ORVANE::Data

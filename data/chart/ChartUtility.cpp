@@ -11,6 +11,7 @@
 
 #include "data/chart/ChartCheck.h"
 #include "data/chart/ChartNumber.h"
+#include "data/chart/ChartReadError.h"
 #include "data/chart/CustomEasingDataBezier.h"
 #include "data/chart/CustomEasingDataMathExp.h"
 #include "data/chart/GameplayUtility.h"
@@ -109,9 +110,8 @@ std::string Quote(std::string_view text) {
 // Reads one substituted current-format text line by line.
 class V4Reader {
 public:
-    explicit V4Reader(std::size_t lineCount)
-        : _chart(std::make_unique<ChartData>()), _lineCount(lineCount), _budget(lineCount),
-          _noteSpeed(GlobalSettings::CurrentSettings().GlobalNoteSpeed()) {}
+    V4Reader(std::size_t lineCount, const ChartReadOptions& options)
+        : _chart(std::make_unique<ChartData>()), _options(options), _lineCount(lineCount), _budget(lineCount) {}
 
     void Read(std::string_view line, std::size_t number) {
         _number = number;
@@ -189,7 +189,7 @@ public:
             for (int kind = 0; kind < Data::StoryboardData::EventRange; ++kind)
                 SortIfPresent(*storyboard->GetEventByIndex(kind));
         }
-        ChartUtility::InitNoteHighlight(chart);
+        ChartUtility::InitNoteHighlight(chart, _options);
         ChartUtility::InitSpeedEvents(chart);
         ChartCheck::CountNotesWhenUndeclared(chart);
         ChartCheck::RequireBindings(chart);
@@ -197,8 +197,9 @@ public:
     }
 
 private:
-    template <class E> [[noreturn]] void Fail(const std::string& message) const {
-        throw E("Line " + std::to_string(_number) + " " + Quote(_line) + ": " + message);
+    template <class E> [[noreturn]] void Fail(const std::string& message, int field = -1) const {
+        throw ChartReadError<E>("Line " + std::to_string(_number) + " " + Quote(_line) + ": " + message,
+                                {_number, field});
     }
 
     static void SortIfPresent(ChartArray<TrackEvent>& events) {
@@ -218,20 +219,23 @@ private:
     std::string ListField(std::size_t index) {
         std::vector<std::string> list = StringHelper::FastSplit(_line, " ", false);
         if (index >= list.size())
-            Fail<Engine::IndexOutOfRangeException>("field " + std::to_string(index) + " is missing.");
+            Fail<Engine::IndexOutOfRangeException>("field " + std::to_string(index) + " is missing.",
+                                                   static_cast<int>(index));
         return std::move(list[index]);
     }
 
     int Int(std::string_view text, int index) const {
         const auto value = ChartNumber::TryParseInt(text);
         if (!value)
-            Fail<Engine::FormatException>("field " + std::to_string(index) + " " + Quote(text) + " is not an integer.");
+            Fail<Engine::FormatException>("field " + std::to_string(index) + " " + Quote(text) + " is not an integer.",
+                                          index);
         return *value;
     }
     float Float(std::string_view text, int index) const {
         const auto value = ChartNumber::TryParseFloat(text);
         if (!value)
-            Fail<Engine::FormatException>("field " + std::to_string(index) + " " + Quote(text) + " is not a number.");
+            Fail<Engine::FormatException>("field " + std::to_string(index) + " " + Quote(text) + " is not a number.",
+                                          index);
         return *value;
     }
     int Int(int index) const { return Int(_fields[static_cast<std::size_t>(index)], index); }
@@ -337,7 +341,7 @@ private:
 
     void MusicLine() {
         const int music = Int(ListField(1), 1);
-        const long long shifted = static_cast<long long>(music) - GlobalSettings::CurrentSettings().ChartOffsetMs();
+        const long long shifted = static_cast<long long>(music) - _options.ChartOffsetMs;
         _chart->Offset = static_cast<float>(shifted) / 1000;
     }
 
@@ -407,7 +411,7 @@ private:
         note->PositionYOffset = Float(13);
         note->HitTime = Time(beat);
         note->HoldTime = Time(beat + hold) - note->HitTime;
-        note->LocalSpeed = speed * (track.NoteSpeedFixing ? 1.0f : _noteSpeed);
+        note->LocalSpeed = speed * (track.NoteSpeedFixing ? 1.0f : _options.GlobalNoteSpeed);
         NextSlot(track.Notes, _noteCounter, "note", "\",?\"") = std::move(note);
     }
 
@@ -540,9 +544,9 @@ private:
     }
 
     std::unique_ptr<ChartData> _chart;
+    ChartReadOptions _options;
     std::size_t _lineCount;
     std::size_t _budget;
-    float _noteSpeed;
     std::array<std::string, 131> _fields;
     std::string_view _line;
     std::size_t _number = 0;
@@ -550,12 +554,22 @@ private:
     std::size_t _bpmCounter = 0, _noteCounter = 0, _eventCounter = 0, _cameraCounter = 0, _storyboardCounter = 0;
 };
 
-std::unique_ptr<ChartData> ReadOne(std::string_view text) {
+std::unique_ptr<ChartData> ReadOne(std::string_view text, const ChartReadOptions& options) {
     if (text.starts_with("ver,"))
-        return ChartUtility::ChartUtilityObsoleted::ReadFormatV3(text);
+        return ChartUtility::ChartUtilityObsoleted::ReadFormatV3(text, options);
     if (text.starts_with(ChartUtility::V4))
-        return ChartUtility::ReadFormatV4(ChartUtility::ConvertChartKeyword(text));
+        return ChartUtility::ReadFormatV4(ChartUtility::ConvertChartKeyword(text), options);
     return nullptr;
+}
+
+ChartReadFailure FailureOf(const std::exception& e) {
+    ChartReadFailure failure;
+    failure.Message = e.what();
+    if (const auto* where = dynamic_cast<const ChartTextPosition*>(&e)) {
+        failure.Line = where->Line;
+        failure.Field = where->Field;
+    }
+    return failure;
 }
 
 // The highlight key of a hit time: the float product with 1000, rounded half to even in double precision. Values
@@ -591,18 +605,43 @@ std::shared_ptr<TrackEvent> Segment(float start, float end, float startValue, fl
 
 } // namespace
 
-std::unique_ptr<ChartData> ChartUtility::ReadChart(std::optional<std::string_view> input) {
+ChartReadResult ChartUtility::Read(std::string_view text, const ChartReadOptions& options) {
+    ChartReadResult result;
     try {
-        if (!input)
-            throw Engine::NullReferenceException("The chart text is absent.");
-        if (auto chart = ReadOne(*input))
-            return chart;
-        return ReadOne(Tools::StringEncryptor::Decrypt(*input));
+        if (text.size() > MaxChartSize) {
+            throw Engine::FormatException("The chart text has " + std::to_string(text.size()) +
+                                          " bytes; a chart may have at most 64 MB (" + std::to_string(MaxChartSize) +
+                                          " bytes).");
+        }
+        result.Chart = ReadOne(text, options);
+        if (result.Chart == nullptr)
+            result.Chart = ReadOne(Tools::StringEncryptor::Decrypt(text), options);
     } catch (const std::exception& e) {
-        Engine::Debug::LogError("谱面读取出现错误");
-        Engine::Debug::LogException(e);
-        return nullptr;
+        result.Chart = nullptr;
+        result.Failure = FailureOf(e);
     }
+    return result;
+}
+
+ChartReadOptions ChartUtility::ReadOptionsFrom(const GlobalSettings& settings) {
+    ChartReadOptions options;
+    options.ChartOffsetMs = settings.ChartOffsetMs();
+    options.GlobalNoteSpeed = settings.GlobalNoteSpeed();
+    options.UsingNoteHighlight = settings.UsingNoteHighlight;
+    return options;
+}
+
+std::unique_ptr<ChartData> ChartUtility::ReadChart(std::optional<std::string_view> input) {
+    ChartReadResult result;
+    if (input)
+        result = Read(*input, ReadOptionsFrom(GlobalSettings::CurrentSettings()));
+    else
+        result.Failure = ChartReadFailure{0, -1, "The chart text is absent."};
+    if (result.Failure) {
+        Engine::Debug::LogError("谱面读取出现错误");
+        Engine::Debug::LogException(result.Failure->Message);
+    }
+    return std::move(result.Chart);
 }
 
 std::string ChartUtility::ConvertChartKeyword(std::string_view origin) {
@@ -631,8 +670,8 @@ std::string ChartUtility::EncodeChartKeyword(std::string_view plain) {
     return out;
 }
 
-std::unique_ptr<ChartData> ChartUtility::ReadFormatV4(std::string_view input) {
-    V4Reader reader(LineCursor::Count(input));
+std::unique_ptr<ChartData> ChartUtility::ReadFormatV4(std::string_view input, const ChartReadOptions& options) {
+    V4Reader reader(LineCursor::Count(input), options);
     LineCursor lines(input);
     std::string_view line;
     for (std::size_t number = 1; lines.Next(line); ++number)
@@ -640,8 +679,8 @@ std::unique_ptr<ChartData> ChartUtility::ReadFormatV4(std::string_view input) {
     return reader.Finish();
 }
 
-void ChartUtility::InitNoteHighlight(ChartData& data) {
-    if (!GlobalSettings::CurrentSettings().UsingNoteHighlight)
+void ChartUtility::InitNoteHighlight(ChartData& data, const ChartReadOptions& options) {
+    if (!options.UsingNoteHighlight)
         return;
     std::unordered_map<int, NoteData*> first;
     for (const auto& track : Required(data.Tracks, "Tracks")) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,12 @@
 
 #include "data/chart/ChartArray.h"
 #include "data/chart/ChartData.h"
+#include "data/chart/ChartReadOptions.h"
+#include "data/chart/ChartReadResult.h"
+
+namespace ORVANE::Global {
+class GlobalSettings;
+}
 
 namespace ORVANE::Utils {
 
@@ -61,9 +68,19 @@ public:
     // The signature of a stored current-format chart: "#" and the symbol of the digit 4.
     static constexpr std::string_view V4 = "#{";
 
-    // The chart of a text, or none. Never throws: a failure logs the error "谱面读取出现错误", then the exception,
-    // and gives none. An absent text fails so; a text that is neither format (also after deciphering) gives none
-    // without a log line.
+    // The largest chart text a reader takes; a longer one is refused before anything of it is read.
+    static constexpr std::size_t MaxChartSize = 64 * 1024 * 1024;
+
+    // The pure reader: the chart of a text read with `options`, or the first failure's reason. It touches no
+    // setting, log or other state and never throws. A text that is neither format as it stands is deciphered and
+    // read again; a text that is neither format after that gives neither a chart nor a failure.
+    static ChartReadResult Read(std::string_view text, const ChartReadOptions& options);
+    // The options of a settings record: its current chart offset, note speed and highlight switch.
+    static ChartReadOptions ReadOptionsFrom(const Global::GlobalSettings& settings);
+
+    // The game's entry: Read with the player's current settings. Never throws: a failure logs the error
+    // "谱面读取出现错误", then the reason, and gives none. An absent text fails so; a text that is neither format
+    // (also after deciphering) gives none without a log line.
     static std::unique_ptr<Data::ChartData> ReadChart(std::optional<std::string_view> input);
 
     // The stored text with every symbol of the table replaced, pass by pass in table order.
@@ -72,12 +89,13 @@ public:
     // Engine::ArgumentException when the text holds one of the table's symbols, which would not read back.
     static std::string EncodeChartKeyword(std::string_view plain);
 
-    // Reads substituted current-format text; throws on malformed input (the message names the line).
-    static std::unique_ptr<Data::ChartData> ReadFormatV4(std::string_view input);
+    // Reads substituted current-format text; throws on malformed input (the message names the line, and the
+    // exception carries it as a ChartTextPosition).
+    static std::unique_ptr<Data::ChartData> ReadFormatV4(std::string_view input, const ChartReadOptions& options);
 
-    // With the note highlight setting on, marks every note that shares its hit millisecond with another note of
+    // With note highlighting on in `options`, marks every note that shares its hit millisecond with another note of
     // any track. Throws Engine::NullReferenceException for absent tracks, notes or unfilled slots.
-    static void InitNoteHighlight(Data::ChartData& data);
+    static void InitNoteHighlight(Data::ChartData& data, const ChartReadOptions& options);
     // Rebuilds every layer's SpeedEvent into gapless speed segments from -10 s (or the first event) to 9999 s, each
     // with the distance travelled before it in Duration. Throws Engine::NullReferenceException for absent tracks,
     // layers or unfilled slots.
@@ -92,7 +110,7 @@ public:
     // The reader of the obsolete record format (version 3; versions 1 and 2 are refused).
     class ChartUtilityObsoleted {
     public:
-        static std::unique_ptr<Data::ChartData> ReadFormatV3(std::string_view str);
+        static std::unique_ptr<Data::ChartData> ReadFormatV3(std::string_view str, const ChartReadOptions& options);
         static void SortEventLayer(Data::ChartArray<Data::EventLayerData>& eventLayers);
         // A non-empty array sorted; for an absent or empty one a new array of one event (0 to 0 s, both values
         // `defaultValue`).

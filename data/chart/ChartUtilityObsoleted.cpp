@@ -8,10 +8,10 @@
 
 #include "data/chart/ChartCheck.h"
 #include "data/chart/ChartNumber.h"
+#include "data/chart/ChartReadError.h"
 #include "data/chart/ChartUtility.h"
 #include "data/chart/GameplayUtility.h"
 #include "engine/core/Exceptions.h"
-#include "services/global/GlobalSettings.h"
 #include "services/utils/Utility.h"
 #include "services/utils/tools/StringHelper.h"
 #include "services/utils/tools/UnicodeText.h"
@@ -27,7 +27,6 @@ using Data::NoteData;
 using Data::NoteType;
 using Data::TrackData;
 using Data::TrackEvent;
-using Global::GlobalSettings;
 using Tools::StringHelper;
 using Tools::UnicodeText;
 
@@ -58,12 +57,12 @@ bool Contains(std::string_view record, std::string_view keyword) {
 
 class V3Reader {
 public:
-    explicit V3Reader(std::string_view text)
-        : _chart(std::make_unique<ChartData>()), _records(StringHelper::FastSplit(text, ";", false)),
-          _budget(_records.size()), _noteSpeed(GlobalSettings::CurrentSettings().GlobalNoteSpeed()) {}
+    V3Reader(std::string_view text, const ChartReadOptions& options)
+        : _chart(std::make_unique<ChartData>()), _options(options), _records(StringHelper::FastSplit(text, ";", false)),
+          _budget(_records.size()) {}
 
     std::unique_ptr<ChartData> Read() {
-        _chart->Offset = static_cast<float>(-GlobalSettings::CurrentSettings().ChartOffsetMs()) / 1000;
+        _chart->Offset = static_cast<float>(-_options.ChartOffsetMs) / 1000;
         std::vector<std::shared_ptr<BpmGroup>> groups;
         for (std::size_t i = 0; i < _records.size(); ++i)
             Header(i, groups);
@@ -79,16 +78,17 @@ public:
         Assemble();
         for (const auto& track : *_chart->Tracks)
             ChartUtility::ChartUtilityObsoleted::SortEventLayer(track->EventLayers);
-        ChartUtility::InitNoteHighlight(*_chart);
+        ChartUtility::InitNoteHighlight(*_chart, _options);
         ChartUtility::InitSpeedEvents(*_chart);
         ChartCheck::CountNotesWhenUndeclared(*_chart);
         return std::move(_chart);
     }
 
 private:
-    template <class E> [[noreturn]] void Fail(const std::string& message) const {
+    template <class E> [[noreturn]] void Fail(const std::string& message, int field = -1) const {
         std::string record(_record.substr(0, 80));
-        throw E("Record " + std::to_string(_index + 1) + " \"" + record + "\": " + message);
+        throw ChartReadError<E>("Record " + std::to_string(_index + 1) + " \"" + record + "\": " + message,
+                                {_index + 1, field});
     }
 
     void Cut(std::size_t index, std::string_view record) {
@@ -99,19 +99,21 @@ private:
 
     const std::string& Field(std::size_t i) const {
         if (i >= _fields.size())
-            Fail<Engine::IndexOutOfRangeException>("field " + std::to_string(i) + " is missing.");
+            Fail<Engine::IndexOutOfRangeException>("field " + std::to_string(i) + " is missing.", static_cast<int>(i));
         return _fields[i];
     }
     int Int(std::size_t i) const {
         const auto value = ChartNumber::TryParseInt(Field(i));
         if (!value)
-            Fail<Engine::FormatException>("field " + std::to_string(i) + " \"" + Field(i) + "\" is not an integer.");
+            Fail<Engine::FormatException>("field " + std::to_string(i) + " \"" + Field(i) + "\" is not an integer.",
+                                          static_cast<int>(i));
         return *value;
     }
     float Float(std::size_t i) const {
         const auto value = ChartNumber::TryParseFloat(Field(i));
         if (!value)
-            Fail<Engine::FormatException>("field " + std::to_string(i) + " \"" + Field(i) + "\" is not a number.");
+            Fail<Engine::FormatException>("field " + std::to_string(i) + " \"" + Field(i) + "\" is not a number.",
+                                          static_cast<int>(i));
         return *value;
     }
 
@@ -132,8 +134,10 @@ private:
         if (Contains(record, "ver")) {
             Cut(index, record);
             const auto version = ChartNumber::TryParseInt(Field(1));
-            if (!version || *version < 3)
-                throw Engine::NotSupportedException("The obsoleted ORVANE Chart Format v1/v2 is not supported now.");
+            if (!version || *version < 3) {
+                throw ChartReadError<Engine::NotSupportedException>(
+                    "The obsoleted ORVANE Chart Format v1/v2 is not supported now.", {index + 1, 1});
+            }
             _chart->Version = *version;
         } else if (Contains(record, "offset")) {
             Cut(index, record);
@@ -183,7 +187,7 @@ private:
 
     // Fields from `first` on: speed, alpha and, in version 3, the attribute.
     void NoteTail(NoteData& note, std::size_t first) const {
-        note.LocalSpeed = Float(first) * _noteSpeed;
+        note.LocalSpeed = Float(first) * _options.GlobalNoteSpeed;
         note.LocalAlpha = Float(first + 1);
         if (_chart->Version == 3)
             note.Attribute = static_cast<Data::NoteAttribute>(Int(first + 2));
@@ -282,9 +286,9 @@ private:
     }
 
     std::unique_ptr<ChartData> _chart;
+    ChartReadOptions _options;
     std::vector<std::string> _records;
     std::size_t _budget;
-    float _noteSpeed;
     std::size_t _index = 0;
     std::string_view _record;
     std::vector<std::string> _fields;
@@ -294,8 +298,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<ChartData> ChartUtility::ChartUtilityObsoleted::ReadFormatV3(std::string_view str) {
-    return V3Reader(str).Read();
+std::unique_ptr<ChartData> ChartUtility::ChartUtilityObsoleted::ReadFormatV3(std::string_view str,
+                                                                             const ChartReadOptions& options) {
+    return V3Reader(str, options).Read();
 }
 
 void ChartUtility::ChartUtilityObsoleted::SortEventLayer(ChartArray<EventLayerData>& eventLayers) {

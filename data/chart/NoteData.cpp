@@ -1,16 +1,18 @@
 #include "data/chart/NoteData.h"
 
-#include "services/utils/Utility.h"
+#include "common/utils/CompareUtil.h"
 
 namespace ORVANE::Data {
+
+using Tolvex::Common::Utils::CompareFloat;
 
 int NoteData::CompareTo(const NoteData* other) const {
     if (other == this)
         return 0;
     if (other == nullptr)
         return 1;
-    const int byHit = Utils::ThreeWayCompare(HitTime, other->HitTime);
-    return byHit != 0 ? byHit : Utils::ThreeWayCompare(HoldTime, other->HoldTime);
+    const int byHit = CompareFloat(HitTime, other->HitTime);
+    return byHit != 0 ? byHit : CompareFloat(HoldTime, other->HoldTime);
 }
 
 } // namespace ORVANE::Data

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/utils/CompareUtil.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/Object.h"
@@ -39,14 +40,7 @@ concept RecordPointer = (std::is_pointer_v<T> && std::is_class_v<std::remove_poi
 // itself, and every record sorts after an empty one.
 template <class T> int ThreeWayCompare(const T& a, const T& b) {
     if constexpr (std::is_floating_point_v<T>) {
-        if (a < b)
-            return -1;
-        if (b < a)
-            return 1;
-        if (a == b)
-            return 0;
-        const bool aNaN = a != a, bNaN = b != b;
-        return aNaN == bNaN ? 0 : (aNaN ? -1 : 1);
+        return Tolvex::Common::Utils::CompareFloat(a, b);
     } else if constexpr (Detail::RecordPointer<T>) {
         const auto* pa = Detail::Pointee(a);
         const auto* pb = Detail::Pointee(b);

@@ -15,7 +15,6 @@
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "gameplay/managers/LevelManager.h"
-#include "services/global/GlobalSettings.h"
 
 namespace {
 
@@ -91,14 +90,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    auto& settings = ORVANE::Global::GlobalSettings::CurrentSettings();
-    settings.UsingNoteHighlight = size % 2 == 0;
-    settings.SetChartOffsetMs(size % 3 == 0 ? -120 : 40);
+    ORVANE::Utils::ChartReadOptions options;
+    options.UsingNoteHighlight = size % 2 == 0;
+    options.ChartOffsetMs = size % 3 == 0 ? -120 : 40;
+    options.GlobalNoteSpeed = size % 5 == 0 ? 1.5f : 1.0f;
 
+    Exercise(ChartUtility::Read(text, options).Chart);
+    // The game's entry, with the player's settings and the log.
     Exercise(ChartUtility::ReadChart(text));
     // Texts written with plain digits reach the current-format reader directly, as do the fixtures.
-    Try([&] { return std::shared_ptr<ChartData>(ChartUtility::ReadFormatV4(text)); });
-    Try([&] { return std::shared_ptr<ChartData>(ChartUtility::ChartUtilityObsoleted::ReadFormatV3(text)); });
-    Try([&] { return std::shared_ptr<ChartData>(ChartUtility::ReadChart(ChartUtility::EncodeChartKeyword(text))); });
+    Try([&] { return std::shared_ptr<ChartData>(ChartUtility::ReadFormatV4(text, options)); });
+    Try([&] { return std::shared_ptr<ChartData>(ChartUtility::ChartUtilityObsoleted::ReadFormatV3(text, options)); });
+    Try([&] {
+        return std::shared_ptr<ChartData>(ChartUtility::Read(ChartUtility::EncodeChartKeyword(text), options).Chart);
+    });
     return 0;
 }

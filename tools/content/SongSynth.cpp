@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "data/chart/ChartUtility.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "tools/content/PackPlan.h"
 
 namespace {
@@ -205,7 +204,8 @@ void Synthesize(const std::string& chartFile, const std::string& musicFile, cons
     {
         std::ifstream in(chartFile, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto chart = ORVANE::Utils::ChartUtility::ReadChart(text);
+        // Read as written: no player offset, note speed or highlighting.
+        const auto chart = ORVANE::Utils::ChartUtility::Read(text, {}).Chart;
         if (!chart || !chart->BpmGroups || chart->BpmGroups->empty())
             throw std::runtime_error("cannot read the chart " + chartFile);
         const double bpm = (*chart->BpmGroups)[0]->TargetBpm;
@@ -306,7 +306,6 @@ void Synthesize(const std::string& chartFile, const std::string& musicFile, cons
 } // namespace
 
 int main(int argc, char** argv) {
-    Engine::PlayerPrefs::UseMemory(); // charts are read with the default offset and note speed
     try {
         if (argc == 3 && std::string(argv[1]) == "--pack") {
             std::vector<ORVANE::Tools::LevelPlan> levels = ORVANE::Tools::PackLevels();

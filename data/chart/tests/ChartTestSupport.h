@@ -20,9 +20,20 @@ inline std::string Fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Reads a text with the pure reader.
+inline ORVANE::Utils::ChartReadResult Read(const std::string& text,
+                                           const ORVANE::Utils::ChartReadOptions& options = {}) {
+    return ORVANE::Utils::ChartUtility::Read(text, options);
+}
+
 // Reads a current-format chart written with plain digits, through the stored form.
-inline std::unique_ptr<ORVANE::Data::ChartData> ReadPlain(const std::string& text) {
-    return ORVANE::Utils::ChartUtility::ReadChart(ORVANE::Utils::ChartUtility::EncodeChartKeyword(text));
+inline ORVANE::Utils::ChartReadResult ReadPlainResult(const std::string& text,
+                                                      const ORVANE::Utils::ChartReadOptions& options = {}) {
+    return Read(ORVANE::Utils::ChartUtility::EncodeChartKeyword(text), options);
+}
+inline std::unique_ptr<ORVANE::Data::ChartData> ReadPlain(const std::string& text,
+                                                          const ORVANE::Utils::ChartReadOptions& options = {}) {
+    return ReadPlainResult(text, options).Chart;
 }
 
 // The encryptor's settings for tests.
@@ -31,10 +42,17 @@ inline void UseTestKey() {
     Engine::Config::Set("StringIV", "fedcba9876543210");
 }
 
-// Expects a rejected chart: no result, and exactly the reader's error line followed by the exception naming the
-// reason.
-inline void ExpectRejected(const std::unique_ptr<ORVANE::Data::ChartData>& chart, const Engine::LogCapture& log,
-                           const std::string& reason) {
+// Expects a rejected chart from the pure reader: no chart, and a failure naming the reason.
+inline void ExpectRejected(const ORVANE::Utils::ChartReadResult& result, const std::string& reason) {
+    EXPECT_EQ(result.Chart, nullptr);
+    ASSERT_TRUE(result.Failure.has_value());
+    EXPECT_NE(result.Failure->Message.find(reason), std::string::npos) << result.Failure->Message;
+}
+
+// Expects a chart rejected by the game's entry: no result, and exactly the reader's error line followed by the
+// exception naming the reason.
+inline void ExpectLoggedRejection(const std::unique_ptr<ORVANE::Data::ChartData>& chart, const Engine::LogCapture& log,
+                                  const std::string& reason) {
     EXPECT_EQ(chart, nullptr);
     const auto entries = log.Entries();
     ASSERT_EQ(entries.size(), 2u);

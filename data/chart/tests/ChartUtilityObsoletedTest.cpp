@@ -9,10 +9,8 @@
 #include "data/chart/tests/ChartTestSupport.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
-#include "services/global/GlobalSettings.h"
 
 using namespace ORVANE::Data;
-using ORVANE::Global::GlobalSettings;
 using ORVANE::Utils::ChartUtility;
 using ORVANE::Utils::EaseUtility;
 using Obsolete = ORVANE::Utils::ChartUtility::ChartUtilityObsoleted;
@@ -39,19 +37,20 @@ std::string WithoutFirst(const std::string& records) {
     return records.substr(records.find(';') + 1);
 }
 
+std::unique_ptr<ChartData> ReadChart(const std::string& text, const ORVANE::Utils::ChartReadOptions& options = {}) {
+    return Read(text, options).Chart;
+}
+
 std::string Chart(const std::string& body) {
     return "ver,3;tracksCt,1;eventLy,0,1;bpmGp,0,120;" + Events(0, 0) + body;
 }
 
-class ChartUtilityObsoletedTest : public testing::Test {
-protected:
-    void SetUp() override { GlobalSettings::CurrentSettings().UsingNoteHighlight = false; }
-};
+class ChartUtilityObsoletedTest : public testing::Test {};
 
 } // namespace
 
 TEST_F(ChartUtilityObsoletedTest, BasicChartHasTheWorkedTimesAndValues) {
-    const auto chart = ChartUtility::ReadChart(Fixture("basic.v3.txt"));
+    const auto chart = ReadChart(Fixture("basic.v3.txt"));
     ASSERT_NE(chart, nullptr);
     const float offset = 0.25f;
     EXPECT_EQ(chart->Version, 3);
@@ -100,9 +99,7 @@ TEST_F(ChartUtilityObsoletedTest, BasicChartHasTheWorkedTimesAndValues) {
 }
 
 TEST_F(ChartUtilityObsoletedTest, PlayerSettingsAddToTheChartOffset) {
-    GlobalSettings::CurrentSettings().SetChartOffsetMs(50);
-    GlobalSettings::CurrentSettings().SetGlobalNoteSpeed(1.2f);
-    const auto chart = ChartUtility::ReadChart(Fixture("basic.v3.txt"));
+    const auto chart = ReadChart(Fixture("basic.v3.txt"), {.ChartOffsetMs = 50, .GlobalNoteSpeed = 1.2f});
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->Offset, -50 / 1000.0f + 0.25f);
     EXPECT_FLOAT_EQ(chart->Offset, 0.2f);
@@ -112,7 +109,7 @@ TEST_F(ChartUtilityObsoletedTest, PlayerSettingsAddToTheChartOffset) {
 TEST_F(ChartUtilityObsoletedTest, VersionFourReadsWithoutAttributesAndRanges) {
     std::string text = Fixture("basic.v3.txt");
     text.replace(text.find("ver,3"), 5, "ver,4");
-    const auto chart = ChartUtility::ReadChart(text);
+    const auto chart = ReadChart(text);
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->Version, 4);
     EXPECT_EQ((*(*chart->Tracks)[0]->Notes)[0]->Attribute, NoteAttribute::None);
@@ -124,8 +121,8 @@ TEST_F(ChartUtilityObsoletedTest, VersionFourReadsWithoutAttributesAndRanges) {
 TEST_F(ChartUtilityObsoletedTest, LineBreaksBetweenRecordsChangeNothing) {
     std::string joined = Fixture("basic.v3.txt");
     joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
-    const auto a = ChartUtility::ReadChart(Fixture("basic.v3.txt"));
-    const auto b = ChartUtility::ReadChart(joined);
+    const auto a = ReadChart(Fixture("basic.v3.txt"));
+    const auto b = ReadChart(joined);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ((*(*b->Tracks)[0]->Notes)[0]->HitTime, (*(*a->Tracks)[0]->Notes)[0]->HitTime);
@@ -133,7 +130,7 @@ TEST_F(ChartUtilityObsoletedTest, LineBreaksBetweenRecordsChangeNothing) {
 }
 
 TEST_F(ChartUtilityObsoletedTest, EveryKindIsSorted) {
-    const auto chart = ChartUtility::ReadChart("ver,3;tracksCt,1;eventLy,0,1;bpmGp,0,60;" + Events(0, 0, 3));
+    const auto chart = ReadChart("ver,3;tracksCt,1;eventLy,0,1;bpmGp,0,60;" + Events(0, 0, 3));
     ASSERT_NE(chart, nullptr);
     const EventLayerData& layer = *(*(*chart->Tracks)[0]->EventLayers)[0];
     for (const auto* events : {&layer.MoveXEvent, &layer.MoveYEvent, &layer.MoveZEvent, &layer.RotateXEvent,
@@ -146,13 +143,13 @@ TEST_F(ChartUtilityObsoletedTest, EveryKindIsSorted) {
 }
 
 TEST_F(ChartUtilityObsoletedTest, RecordsWithoutKnownKeywordsAreIgnored) {
-    const auto chart = ChartUtility::ReadChart(Chart("hello,1;trackM,0,0,0,1,0,1,0,0,1;  ;noteCk,0,2,1,1,0;"));
+    const auto chart = ReadChart(Chart("hello,1;trackM,0,0,0,1,0,1,0,0,1;  ;noteCk,0,2,1,1,0;"));
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ((*(*chart->Tracks)[0]->Notes).size(), 1u);
     EXPECT_EQ((*(*(*chart->Tracks)[0]->EventLayers)[0]->MoveXEvent).size(), 1u);
 }
 
-TEST_F(ChartUtilityObsoletedTest, RejectedChartsLogOneReason) {
+TEST_F(ChartUtilityObsoletedTest, RejectedChartsGiveTheirReason) {
     struct Case {
         const char* name;
         std::string text;
@@ -177,8 +174,7 @@ TEST_F(ChartUtilityObsoletedTest, RejectedChartsLogOneReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::LogCapture log;
-        ExpectRejected(ChartUtility::ReadChart(c.text), log, c.reason);
+        ExpectRejected(Read(c.text), c.reason);
     }
 }
 

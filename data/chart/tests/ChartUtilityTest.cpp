@@ -16,6 +16,7 @@
 
 using namespace ORVANE::Data;
 using ORVANE::Global::GlobalSettings;
+using ORVANE::Utils::ChartReadOptions;
 using ORVANE::Utils::ChartUtility;
 using ORVANE::Utils::EaseUtility;
 using ORVANE::Utils::Tools::StringEncryptor;
@@ -32,10 +33,7 @@ const std::string kEventLine = "] 0 0 1 0 1 0 1 0 0 1 -1\n";
 
 class ChartUtilityTest : public testing::Test {
 protected:
-    void SetUp() override {
-        UseTestKey();
-        GlobalSettings::CurrentSettings().UsingNoteHighlight = false;
-    }
+    void SetUp() override { UseTestKey(); }
 };
 
 } // namespace
@@ -56,7 +54,7 @@ TEST_F(ChartUtilityTest, EncodingIsTheInverseAndRefusesStoredSymbols) {
 }
 
 TEST_F(ChartUtilityTest, BasicChartHasTheWorkedTimesAndValues) {
-    const auto chart = ChartUtility::ReadChart(Fixture("basic.stored.txt"));
+    const auto chart = Read(Fixture("basic.stored.txt")).Chart;
     ASSERT_NE(chart, nullptr);
     const float offset = 120 / 1000.0f;
     EXPECT_EQ(chart->Version, 4);
@@ -143,9 +141,7 @@ TEST_F(ChartUtilityTest, BasicChartHasTheWorkedTimesAndValues) {
 }
 
 TEST_F(ChartUtilityTest, PlayerSettingsApplyToTimesAndSpeeds) {
-    GlobalSettings::CurrentSettings().SetChartOffsetMs(20);
-    GlobalSettings::CurrentSettings().SetGlobalNoteSpeed(1.5f);
-    const auto chart = ReadPlain(Fixture("basic.v4.txt"));
+    const auto chart = ReadPlain(Fixture("basic.v4.txt"), {.ChartOffsetMs = 20, .GlobalNoteSpeed = 1.5f});
     ASSERT_NE(chart, nullptr);
     const float offset = 100 / 1000.0f;
     EXPECT_EQ(chart->Offset, offset);
@@ -182,15 +178,70 @@ TEST_F(ChartUtilityTest, TextsAreToldApartByTheirBeginning) {
     {
         Engine::LogCapture log;
         // Plain digits are neither format, and the text is no cipher.
-        ExpectRejected(ChartUtility::ReadChart(plainV4), log, "Base-64");
+        ExpectLoggedRejection(ChartUtility::ReadChart(plainV4), log, "Base-64");
     }
     {
         Engine::LogCapture log;
-        ExpectRejected(ChartUtility::ReadChart(std::nullopt), log, "absent");
+        ExpectLoggedRejection(ChartUtility::ReadChart(std::nullopt), log, "absent");
+    }
+    // The pure reader tells a text in neither format from a failure.
+    const auto neither = Read(StringEncryptor::Encrypt("hello"));
+    EXPECT_EQ(neither.Chart, nullptr);
+    EXPECT_FALSE(neither.Failure.has_value());
+}
+
+TEST_F(ChartUtilityTest, GameEntryReadsWithThePlayersSettings) {
+    auto& settings = GlobalSettings::CurrentSettings();
+    settings.SetChartOffsetMs(20);
+    settings.SetGlobalNoteSpeed(1.5f);
+    settings.UsingNoteHighlight = true;
+    const std::string plain = Fixture("basic.v4.txt");
+    const auto chart = ChartUtility::ReadChart(ChartUtility::EncodeChartKeyword(plain));
+    const auto expected = ReadPlain(plain, {.ChartOffsetMs = 20, .GlobalNoteSpeed = 1.5f, .UsingNoteHighlight = true});
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(chart->Offset, expected->Offset);
+    for (std::size_t t = 0; t < chart->Tracks->size(); ++t) {
+        const auto& notes = *(*chart->Tracks)[t]->Notes;
+        const auto& wanted = *(*expected->Tracks)[t]->Notes;
+        ASSERT_EQ(notes.size(), wanted.size());
+        for (std::size_t n = 0; n < notes.size(); ++n) {
+            EXPECT_EQ(notes[n]->HitTime, wanted[n]->HitTime);
+            EXPECT_EQ(notes[n]->LocalSpeed, wanted[n]->LocalSpeed);
+            EXPECT_EQ(notes[n]->IsHighlighted, wanted[n]->IsHighlighted);
+        }
+    }
+    Engine::LogCapture log;
+    ExpectLoggedRejection(ChartUtility::ReadChart(ChartUtility::EncodeChartKeyword("#4\n^? 1\n^ 0 0\n")), log,
+                          "Line 3 \"^ 0 0\": The tempo 0 is not above 0.");
+}
+
+TEST_F(ChartUtilityTest, FailuresTellTheirLineAndField) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t line;
+        int field;
+    };
+    const Case cases[] = {
+        {"a field that is not a number",
+         ChartUtility::EncodeChartKeyword(Chart(",? 0 1\n, 0 0 abc 0 0 0 1 1 0 -1 0 0 0\n")), 10, 3},
+        {"a count of the line", ChartUtility::EncodeChartKeyword(Chart(",? 0 -1\n")), 9, -1},
+        {"the chart as a whole", ChartUtility::EncodeChartKeyword("#4\n^? 1\n^ 0 120\n"), 0, -1},
+        {"an obsolete record's field", "ver,3;tracksCt,1;eventLy,0,1;bpmGp,0,120;noteCk,0,x,1,1,0;", 5, 2},
+        {"the obsolete version", "ver,2;", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = Read(c.text);
+        EXPECT_EQ(result.Chart, nullptr);
+        ASSERT_TRUE(result.Failure.has_value());
+        EXPECT_EQ(result.Failure->Line, c.line) << result.Failure->Message;
+        EXPECT_EQ(result.Failure->Field, c.field) << result.Failure->Message;
     }
 }
 
-TEST_F(ChartUtilityTest, RejectedChartsLogOneReason) {
+TEST_F(ChartUtilityTest, RejectedChartsGiveTheirReason) {
     const std::string track = ": 0 -1 -1 0 -1 0 0\n";
     struct Case {
         const char* name;
@@ -254,8 +305,7 @@ TEST_F(ChartUtilityTest, RejectedChartsLogOneReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::LogCapture log;
-        ExpectRejected(ReadPlain(c.text), log, c.reason);
+        ExpectRejected(ReadPlainResult(c.text), c.reason);
     }
 }
 
@@ -339,19 +389,19 @@ TEST_F(ChartUtilityTest, UndeclaredNoteCountCountsRealNotes) {
 }
 
 TEST_F(ChartUtilityTest, MusicOffsetAppliesToLinesAfterIt) {
-    GlobalSettings::CurrentSettings().SetChartOffsetMs(20);
+    const ChartReadOptions options{.ChartOffsetMs = 20};
     // The note before the "!" line is converted with offset 0, the one after with 0.1 s.
-    const auto chart = ReadPlain(Chart(",? 0 2\n, 0 0 2 0 0 0 1 1 0 -1 0 0 0\n! 120\n, 0 0 4 0 0 0 1 1 0 -1 0 0 0\n"));
+    const auto chart =
+        ReadPlain(Chart(",? 0 2\n, 0 0 2 0 0 0 1 1 0 -1 0 0 0\n! 120\n, 0 0 4 0 0 0 1 1 0 -1 0 0 0\n"), options);
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ((*(*chart->Tracks)[0]->Notes)[0]->HitTime, 1);
     EXPECT_EQ((*(*chart->Tracks)[0]->Notes)[1]->HitTime, 2 - 0.1f);
     // Without a "!" line the player's setting is not applied.
-    const auto plain = ReadPlain(Chart(",? 0 1\n, 0 0 2 0 0 0 1 1 0 -1 0 0 0\n"));
+    const auto plain = ReadPlain(Chart(",? 0 1\n, 0 0 2 0 0 0 1 1 0 -1 0 0 0\n"), options);
     EXPECT_EQ(plain->Offset, 0);
 }
 
 TEST_F(ChartUtilityTest, HighlightMarksNotesSharingAHitMillisecond) {
-    GlobalSettings::CurrentSettings().UsingNoteHighlight = true;
     ChartData chart;
     const auto track = [](std::vector<float> times) {
         auto t = std::make_shared<TrackData>();
@@ -364,7 +414,7 @@ TEST_F(ChartUtilityTest, HighlightMarksNotesSharingAHitMillisecond) {
         return t;
     };
     chart.Tracks = std::vector{track({0.0015f, 0.0025f, 0.0035f, 1.0004f}), track({0.9996f, 5, INFINITY, 7})};
-    ChartUtility::InitNoteHighlight(chart);
+    ChartUtility::InitNoteHighlight(chart, {.UsingNoteHighlight = true});
     const auto& a = *(*chart.Tracks)[0]->Notes;
     const auto& b = *(*chart.Tracks)[1]->Notes;
     EXPECT_TRUE(a[0]->IsHighlighted);  // 1.5 rounds to 2
@@ -375,17 +425,16 @@ TEST_F(ChartUtilityTest, HighlightMarksNotesSharingAHitMillisecond) {
     EXPECT_FALSE(b[1]->IsHighlighted);
     EXPECT_FALSE(b[2]->IsHighlighted);
 
-    GlobalSettings::CurrentSettings().UsingNoteHighlight = false;
     for (const auto& note : a)
         note->IsHighlighted = false;
-    ChartUtility::InitNoteHighlight(chart);
+    ChartUtility::InitNoteHighlight(chart, {.UsingNoteHighlight = false});
     EXPECT_FALSE(a[0]->IsHighlighted);
 }
 
 TEST_F(ChartUtilityTest, HighlightRunsWhileReading) {
-    GlobalSettings::CurrentSettings().UsingNoteHighlight = true;
     const auto chart = ReadPlain(Chart(",? 0 3\n, 0 0 2 0 0 0 1 1 0 -1 0 0 0\n, 0 1 2 0 0 0 1 1 1 -1 0 0 0\n"
-                                       ", 0 0 3 0 0 0 1 1 0 -1 0 0 0\n"));
+                                       ", 0 0 3 0 0 0 1 1 0 -1 0 0 0\n"),
+                                 {.UsingNoteHighlight = true});
     ASSERT_NE(chart, nullptr);
     const auto& notes = *(*chart->Tracks)[0]->Notes;
     EXPECT_TRUE(notes[0]->IsHighlighted); // fake notes take part

@@ -137,8 +137,9 @@ TEST_F(ContentPackTest, ChartFilesReadInBothFormats) {
             ++current;
         else
             ADD_FAILURE() << "neither stored format";
-        const auto chart = ORVANE::Utils::ChartUtility::ReadChart(text);
-        ASSERT_TRUE(chart);
+        const auto result = ORVANE::Utils::ChartUtility::Read(text, {});
+        ASSERT_TRUE(result.Chart) << (result.Failure ? result.Failure->Message : "neither format");
+        const auto& chart = result.Chart;
         EXPECT_EQ(chart->Tracks->size(), 4u);
     }
     EXPECT_GE(current, 16);
