@@ -7,9 +7,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/AppCommands.h"
+#include "common/utils/JsonWriter.h"
 #include "data/chart/ChartData.h"
 #include "data/chart/ChartNumber.h"
 #include "data/chart/ChartUtility.h"
@@ -79,235 +81,130 @@ std::unique_ptr<ChartData> Load(const char* command, const ChartOptions& chart) 
     return std::move(result.Chart);
 }
 
-// A small JSON writer: containers one member per line, records (notes, events, tempo groups) on one line each.
-class JsonWriter {
-public:
-    void Open(char bracket, bool inline_ = false) {
-        Separate();
-        _out.push_back(bracket);
-        _levels.push_back({inline_ || Inline(), true});
-    }
-    void Close(char bracket) {
-        const Level level = _levels.back();
-        _levels.pop_back();
-        if (!level.first && !level.inline_)
-            NewLine();
-        _out.push_back(bracket);
-    }
-    void Key(const char* name) {
-        Separate();
-        _out.push_back('"');
-        _out += name;
-        _out += "\": ";
-        _afterKey = true;
-    }
-    void Raw(const std::string& value) {
-        Separate();
-        _out += value;
-    }
-    void Int(int value) { Raw(std::to_string(value)); }
-    void Bool(bool value) { Raw(value ? "true" : "false"); }
-    void Float(float value) {
-        const std::string text = ChartNumber::FormatFloat(value);
-        // JSON has no NaN or infinities: they are written as strings.
-        Raw(std::isfinite(value) ? text : "\"" + text + "\"");
-    }
-    std::string Text() const { return _out + "\n"; }
+using Tolvex::Common::Utils::JsonWriter;
 
-private:
-    struct Level {
-        bool inline_;
-        bool first;
-    };
-    bool Inline() const { return !_levels.empty() && _levels.back().inline_; }
-    void NewLine() {
-        _out.push_back('\n');
-        _out.append(2 * _levels.size(), ' ');
-    }
-    void Separate() {
-        if (_afterKey) {
-            _afterKey = false;
-            return;
-        }
-        if (_levels.empty())
-            return;
-        Level& level = _levels.back();
-        if (!level.first)
-            _out += level.inline_ ? ", " : ",";
-        if (!level.inline_)
-            NewLine();
-        level.first = false;
-    }
+void WriteFloat(JsonWriter& json, float value) {
+    // JSON has no NaN or infinities: they are written as strings.
+    if (std::isfinite(value))
+        json.WriteRawValue(ChartNumber::FormatFloat(value));
+    else
+        json.WriteValue(ChartNumber::FormatFloat(value));
+}
 
-    std::string _out;
-    std::vector<Level> _levels;
-    bool _afterKey = false;
-};
+template <class T> void Member(JsonWriter& json, const char* name, T value) {
+    json.WritePropertyName(name);
+    if constexpr (std::is_floating_point_v<T>)
+        WriteFloat(json, value);
+    else
+        json.WriteValue(value);
+}
 
 void WriteEvent(JsonWriter& json, const TrackEvent& e) {
-    json.Open('{', true);
-    json.Key("StartTime");
-    json.Float(e.StartTime);
-    json.Key("EndTime");
-    json.Float(e.EndTime);
-    json.Key("StartValue");
-    json.Float(e.StartValue);
-    json.Key("EndValue");
-    json.Float(e.EndValue);
-    json.Key("EasingType");
-    json.Int(static_cast<int>(e.EasingType));
-    json.Key("StartRange");
-    json.Float(e.StartRange);
-    json.Key("EndRange");
-    json.Float(e.EndRange);
-    json.Key("CustomEasingIndex");
-    json.Int(e.CustomEasingIndex);
-    json.Key("Duration");
-    json.Float(e.Duration);
-    json.Close('}');
+    json.WriteStartObject(true);
+    Member(json, "StartTime", e.StartTime);
+    Member(json, "EndTime", e.EndTime);
+    Member(json, "StartValue", e.StartValue);
+    Member(json, "EndValue", e.EndValue);
+    Member(json, "EasingType", static_cast<int>(e.EasingType));
+    Member(json, "StartRange", e.StartRange);
+    Member(json, "EndRange", e.EndRange);
+    Member(json, "CustomEasingIndex", e.CustomEasingIndex);
+    Member(json, "Duration", e.Duration);
+    json.WriteEndObject();
 }
 
 // An array of records: null when absent, null entries for unfilled slots.
 template <class T, class Write> void WriteArray(JsonWriter& json, const ChartArray<T>& array, Write write) {
     if (!array) {
-        json.Raw("null");
+        json.WriteNull();
         return;
     }
-    json.Open('[');
+    json.WriteStartArray();
     for (const auto& item : *array) {
         if (item == nullptr)
-            json.Raw("null");
+            json.WriteNull();
         else
             write(json, *item);
     }
-    json.Close(']');
+    json.WriteEndArray();
 }
 
-template <class Owner>
-void WriteEventArrays(JsonWriter& json, const Owner& owner, std::initializer_list<const char*> names,
-                      std::initializer_list<const ChartArray<TrackEvent> Owner::*> members) {
-    auto name = names.begin();
-    for (auto member : members) {
-        json.Key(*name++);
-        WriteArray(json, owner.*member, WriteEvent);
+// Every event array of a record, by its kind table.
+template <class Owner> void WriteEventArrays(JsonWriter& json, const Owner& owner) {
+    for (const auto& kind : Owner::EventKinds) {
+        json.WritePropertyName(kind.Name);
+        WriteArray(json, owner.*kind.Member, WriteEvent);
     }
 }
 
 std::string Dump(const ChartData& chart) {
     using namespace ORVANE::Data;
-    JsonWriter json;
-    json.Open('{');
-    json.Key("Version");
-    json.Int(chart.Version);
-    json.Key("Offset");
-    json.Float(chart.Offset);
-    json.Key("NoteCount");
-    json.Int(chart.NoteCount);
-    json.Key("BpmGroups");
+    // Containers one member per line, records (notes, events, tempo groups) on one line each.
+    JsonWriter json(JsonWriter::Formatting::Indented);
+    json.WriteStartObject();
+    Member(json, "Version", chart.Version);
+    Member(json, "Offset", chart.Offset);
+    Member(json, "NoteCount", chart.NoteCount);
+    json.WritePropertyName("BpmGroups");
     WriteArray(json, chart.BpmGroups, [](JsonWriter& out, const BpmGroup& g) {
-        out.Open('{', true);
-        out.Key("TargetBpm");
-        out.Float(g.TargetBpm);
-        out.Key("ChangeBeat");
-        out.Float(g.ChangeBeat);
-        out.Key("Duration");
-        out.Float(g.Duration);
-        out.Close('}');
+        out.WriteStartObject(true);
+        Member(out, "TargetBpm", g.TargetBpm);
+        Member(out, "ChangeBeat", g.ChangeBeat);
+        Member(out, "Duration", g.Duration);
+        out.WriteEndObject();
     });
-    json.Key("Tracks");
+    json.WritePropertyName("Tracks");
     WriteArray(json, chart.Tracks, [](JsonWriter& out, const TrackData& track) {
-        out.Open('{');
-        out.Key("Notes");
+        out.WriteStartObject();
+        out.WritePropertyName("Notes");
         WriteArray(out, track.Notes, [](JsonWriter& o, const NoteData& n) {
-            o.Open('{', true);
-            o.Key("Type");
-            o.Int(static_cast<int>(n.Type));
-            o.Key("HitTime");
-            o.Float(n.HitTime);
-            o.Key("HoldTime");
-            o.Float(n.HoldTime);
-            o.Key("DFlickKey");
-            o.Int(n.DFlickKey);
-            o.Key("DFlickNum");
-            o.Int(n.DFlickNum);
-            o.Key("LocalSpeed");
-            o.Float(n.LocalSpeed);
-            o.Key("LocalAlpha");
-            o.Float(n.LocalAlpha);
-            o.Key("Attribute");
-            o.Int(static_cast<int>(n.Attribute));
-            o.Key("PositionXOffset");
-            o.Float(n.PositionXOffset);
-            o.Key("PositionYOffset");
-            o.Float(n.PositionYOffset);
-            o.Key("IsHighlighted");
-            o.Bool(n.IsHighlighted);
-            o.Close('}');
+            o.WriteStartObject(true);
+            Member(o, "Type", static_cast<int>(n.Type));
+            Member(o, "HitTime", n.HitTime);
+            Member(o, "HoldTime", n.HoldTime);
+            Member(o, "DFlickKey", n.DFlickKey);
+            Member(o, "DFlickNum", n.DFlickNum);
+            Member(o, "LocalSpeed", n.LocalSpeed);
+            Member(o, "LocalAlpha", n.LocalAlpha);
+            Member(o, "Attribute", static_cast<int>(n.Attribute));
+            Member(o, "PositionXOffset", n.PositionXOffset);
+            Member(o, "PositionYOffset", n.PositionYOffset);
+            Member(o, "IsHighlighted", n.IsHighlighted);
+            o.WriteEndObject();
         });
-        out.Key("EventLayers");
+        out.WritePropertyName("EventLayers");
         WriteArray(out, track.EventLayers, [](JsonWriter& o, const EventLayerData& layer) {
-            o.Open('{');
-            WriteEventArrays(o, layer,
-                             {"MoveXEvent", "MoveYEvent", "MoveZEvent", "RotateXEvent", "RotateYEvent", "RotateZEvent",
-                              "AlphaEvent", "ScaleEvent", "SpeedEvent", "GlobalScaleEvent", "JudgeScaleEvent",
-                              "JudgeOffsetEvent"},
-                             {&EventLayerData::MoveXEvent, &EventLayerData::MoveYEvent, &EventLayerData::MoveZEvent,
-                              &EventLayerData::RotateXEvent, &EventLayerData::RotateYEvent,
-                              &EventLayerData::RotateZEvent, &EventLayerData::AlphaEvent, &EventLayerData::ScaleEvent,
-                              &EventLayerData::SpeedEvent, &EventLayerData::GlobalScaleEvent,
-                              &EventLayerData::JudgeScaleEvent, &EventLayerData::JudgeOffsetEvent});
-            o.Close('}');
+            o.WriteStartObject();
+            WriteEventArrays(o, layer);
+            o.WriteEndObject();
         });
-        out.Key("BindingMovementIndex");
-        out.Int(track.BindingMovementIndex);
-        out.Key("BindingEventIndex");
-        out.Int(track.BindingEventIndex);
-        out.Key("BindingEventOffset");
-        out.Float(track.BindingEventOffset);
-        out.Key("BindingJudgementIndex");
-        out.Int(track.BindingJudgementIndex);
-        out.Key("NoteSpeedFixing");
-        out.Bool(track.NoteSpeedFixing);
-        out.Close('}');
+        Member(out, "BindingMovementIndex", track.BindingMovementIndex);
+        Member(out, "BindingEventIndex", track.BindingEventIndex);
+        Member(out, "BindingEventOffset", track.BindingEventOffset);
+        Member(out, "BindingJudgementIndex", track.BindingJudgementIndex);
+        Member(out, "NoteSpeedFixing", track.NoteSpeedFixing);
+        out.WriteEndObject();
     });
-    json.Key("Camera");
-    json.Open('{');
-    WriteEventArrays(
-        json, chart.Camera,
-        {"MoveXEvent", "MoveYEvent", "MoveZEvent", "RotateXEvent", "RotateYEvent", "RotateZEvent", "FOVEvent"},
-        {&CameraData::MoveXEvent, &CameraData::MoveYEvent, &CameraData::MoveZEvent, &CameraData::RotateXEvent,
-         &CameraData::RotateYEvent, &CameraData::RotateZEvent, &CameraData::FOVEvent});
-    json.Key("BindingMovementIndex");
-    json.Int(chart.Camera.BindingMovementIndex);
-    json.Close('}');
-    json.Key("CustomEasings");
-    json.Int(static_cast<int>(chart.CustomEasings.size()));
-    json.Key("Storyboards");
-    json.Open('[');
+    json.WritePropertyName("Camera");
+    json.WriteStartObject();
+    WriteEventArrays(json, chart.Camera);
+    Member(json, "BindingMovementIndex", chart.Camera.BindingMovementIndex);
+    json.WriteEndObject();
+    Member(json, "CustomEasings", static_cast<int>(chart.CustomEasings.size()));
+    json.WritePropertyName("Storyboards");
+    json.WriteStartArray();
     for (const auto& storyboard : chart.Storyboards) {
-        json.Open('{');
-        WriteEventArrays(json, *storyboard,
-                         {"MoveXEvent", "MoveYEvent", "MoveZEvent", "RotateXEvent", "RotateYEvent", "RotateZEvent",
-                          "ScaleXEvent", "ScaleYEvent", "ScaleZEvent", "ColorREvent", "ColorGEvent", "ColorBEvent",
-                          "AlphaEvent", "TextEvent"},
-                         {&StoryboardData::MoveXEvent, &StoryboardData::MoveYEvent, &StoryboardData::MoveZEvent,
-                          &StoryboardData::RotateXEvent, &StoryboardData::RotateYEvent, &StoryboardData::RotateZEvent,
-                          &StoryboardData::ScaleXEvent, &StoryboardData::ScaleYEvent, &StoryboardData::ScaleZEvent,
-                          &StoryboardData::ColorREvent, &StoryboardData::ColorGEvent, &StoryboardData::ColorBEvent,
-                          &StoryboardData::AlphaEvent, &StoryboardData::TextEvent});
-        json.Key("ScaleFactorX");
-        json.Float(storyboard->ScaleFactorX);
-        json.Key("ScaleFactorY");
-        json.Float(storyboard->ScaleFactorY);
-        json.Key("ScaleFactorZ");
-        json.Float(storyboard->ScaleFactorZ);
-        json.Key("BindingMovementIndex");
-        json.Int(storyboard->BindingMovementIndex);
-        json.Close('}');
+        json.WriteStartObject();
+        WriteEventArrays(json, *storyboard);
+        Member(json, "ScaleFactorX", storyboard->ScaleFactorX);
+        Member(json, "ScaleFactorY", storyboard->ScaleFactorY);
+        Member(json, "ScaleFactorZ", storyboard->ScaleFactorZ);
+        Member(json, "BindingMovementIndex", storyboard->BindingMovementIndex);
+        json.WriteEndObject();
     }
-    json.Close(']');
-    json.Close('}');
-    return json.Text();
+    json.WriteEndArray();
+    json.WriteEndObject();
+    return json.Text() + "\n";
 }
 
 int Check(const ChartOptions& chart) {

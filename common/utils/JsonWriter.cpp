@@ -18,49 +18,69 @@ std::string FloatingText(std::string text) {
 
 } // namespace
 
+void JsonWriter::NewLine() {
+    _text += '\n';
+    _text.append(2 * _open.size(), ' ');
+}
+
 void JsonWriter::BeforeValue() {
     if (_afterPropertyName) {
         _afterPropertyName = false;
         return;
     }
-    if (!_hasItem.empty()) {
-        if (_hasItem.back())
-            _text += ',';
-        _hasItem.back() = true;
-    }
+    if (_open.empty())
+        return;
+    Container& container = _open.back();
+    const bool indented = _formatting == Formatting::Indented;
+    if (container.hasItem)
+        _text += indented && container.oneLine ? ", " : ",";
+    if (indented && !container.oneLine)
+        NewLine();
+    container.hasItem = true;
 }
 
-void JsonWriter::WriteStartArray() {
+void JsonWriter::WriteStart(char bracket, bool oneLine) {
     BeforeValue();
-    _text += '[';
-    _hasItem.push_back(false);
+    _text += bracket;
+    _open.push_back({false, oneLine || (!_open.empty() && _open.back().oneLine)});
+}
+
+void JsonWriter::WriteEnd(char bracket) {
+    if (_open.empty())
+        throw JsonWriterException("No token to close.");
+    const Container container = _open.back();
+    _open.pop_back();
+    if (_formatting == Formatting::Indented && container.hasItem && !container.oneLine)
+        NewLine();
+    _text += bracket;
+}
+
+void JsonWriter::WriteStartArray(bool oneLine) {
+    WriteStart('[', oneLine);
 }
 
 void JsonWriter::WriteEndArray() {
-    if (_hasItem.empty())
-        throw JsonWriterException("No token to close.");
-    _hasItem.pop_back();
-    _text += ']';
+    WriteEnd(']');
 }
 
-void JsonWriter::WriteStartObject() {
-    BeforeValue();
-    _text += '{';
-    _hasItem.push_back(false);
+void JsonWriter::WriteStartObject(bool oneLine) {
+    WriteStart('{', oneLine);
 }
 
 void JsonWriter::WriteEndObject() {
-    if (_hasItem.empty())
-        throw JsonWriterException("No token to close.");
-    _hasItem.pop_back();
-    _text += '}';
+    WriteEnd('}');
 }
 
 void JsonWriter::WritePropertyName(std::string_view name) {
     BeforeValue();
     WriteQuoted(name);
-    _text += ':';
+    _text += _formatting == Formatting::Indented ? ": " : ":";
     _afterPropertyName = true;
+}
+
+void JsonWriter::WriteRawValue(std::string_view json) {
+    BeforeValue();
+    _text += json;
 }
 
 void JsonWriter::WriteNull() {

@@ -2,34 +2,14 @@
 
 namespace ORVANE::Data {
 
-ChartArray<TrackEvent>* CameraData::GetEventByIndex(int index) {
-    switch (index) {
-    case 0:
-        return &MoveXEvent;
-    case 1:
-        return &MoveYEvent;
-    case 2:
-        return &MoveZEvent;
-    case 3:
-        return &RotateXEvent;
-    case 4:
-        return &RotateYEvent;
-    case 5:
-        return &RotateZEvent;
-    case 6:
-        return &FOVEvent;
-    default:
-        return nullptr;
-    }
-}
-
-const ChartArray<TrackEvent>* CameraData::GetEventByIndex(int index) const {
-    return const_cast<CameraData*>(this)->GetEventByIndex(index);
-}
-
-void CameraData::InitEventByIndex(int index, int length) {
-    if (ChartArray<TrackEvent>* array = GetEventByIndex(index))
-        *array = MakeChartArray<TrackEvent>(length);
-}
+const EventKindTable<CameraData, CameraData::EventRange> CameraData::EventKinds{{
+    {"MoveXEvent", 0, &CameraData::MoveXEvent},
+    {"MoveYEvent", 1, &CameraData::MoveYEvent},
+    {"MoveZEvent", 2, &CameraData::MoveZEvent},
+    {"RotateXEvent", 3, &CameraData::RotateXEvent},
+    {"RotateYEvent", 4, &CameraData::RotateYEvent},
+    {"RotateZEvent", 5, &CameraData::RotateZEvent},
+    {"FOVEvent", 6, &CameraData::FOVEvent},
+}};
 
 } // namespace ORVANE::Data

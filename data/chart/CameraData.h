@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/chart/ChartArray.h"
+#include "data/chart/EventKind.h"
 #include "data/chart/TrackEvent.h"
 
 namespace ORVANE::Data {
@@ -19,11 +20,14 @@ public:
     ChartArray<TrackEvent> FOVEvent; // vertical field of view in degrees
     int BindingMovementIndex = -1;   // track the camera is attached to; -1 none
 
+    // The seven kinds, numbered in declaration order.
+    static const EventKindTable<CameraData, EventRange> EventKinds;
+
     // The array of kind `index`, or nullptr for an index outside 0 to 6.
-    ChartArray<TrackEvent>* GetEventByIndex(int index);
-    const ChartArray<TrackEvent>* GetEventByIndex(int index) const;
+    ChartArray<TrackEvent>* GetEventByIndex(int index) { return EventOfKind(*this, EventKinds, index); }
+    const ChartArray<TrackEvent>* GetEventByIndex(int index) const { return EventOfKind(*this, EventKinds, index); }
     // As EventLayerData::InitEventByIndex, for kinds 0 to 6.
-    void InitEventByIndex(int index, int length);
+    void InitEventByIndex(int index, int length) { InitEventOfKind(*this, EventKinds, index, length); }
 };
 
 } // namespace ORVANE::Data

@@ -771,9 +771,11 @@ void ChartUtility::InitLinearEvents(ChartData& data) {
         for (const auto& layer : Required(Required(track, "A track").EventLayers, "A track's event layers")) {
             if (layer == nullptr)
                 continue;
-            for (auto* events : {&layer->MoveXEvent, &layer->MoveYEvent, &layer->MoveZEvent, &layer->RotateXEvent,
-                                 &layer->RotateYEvent, &layer->RotateZEvent, &layer->AlphaEvent, &layer->ScaleEvent})
-                *events = ConvertToLinear(*events);
+            // Kinds 0 to 7: the moves, rotations, scale and alpha.
+            for (int kind = 0; kind < 8; ++kind) {
+                ChartArray<TrackEvent>& events = *layer->GetEventByIndex(kind);
+                events = ConvertToLinear(events);
+            }
         }
     }
 }

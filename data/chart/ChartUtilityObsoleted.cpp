@@ -30,7 +30,10 @@ using Data::TrackEvent;
 using Tools::StringHelper;
 using Tools::UnicodeText;
 
-constexpr int kKinds = 9; // move x, y, z, rotate x, y, z, alpha, scale, speed
+// The format's nine event kinds are the first nine rows of the layer's kind table (move x, y, z, rotate x, y, z,
+// alpha, scale, speed), in the same order; each is known by its axis key.
+constexpr int kKinds = 9;
+constexpr std::array<std::string_view, kKinds> kAxes{"Mx", "My", "Mz", "Rx", "Ry", "Rz", "Ap", "Sc", "Sp"};
 
 std::string_view TrimWhiteSpace(std::string_view text) {
     std::size_t begin = 0;
@@ -227,8 +230,6 @@ private:
         for (const std::string_view keyword : {"trackM", "trackR", "trackAp", "trackSc", "trackSp"}) {
             if (!Contains(record, keyword))
                 continue;
-            static constexpr std::array<std::string_view, kKinds> kAxes{"Mx", "My", "Mz", "Rx", "Ry",
-                                                                        "Rz", "Ap", "Sc", "Sp"};
             int kind = -1;
             for (int k = 0; k < kKinds && kind < 0; ++k) {
                 if (Contains(record, kAxes[static_cast<std::size_t>(k)]))
@@ -275,11 +276,8 @@ private:
                         throw Engine::FormatException("Track " + std::to_string(k) + ", layer " + std::to_string(l) +
                                                       " has no events of kind " + std::to_string(kind) + ".");
                     }
-                    ChartArray<TrackEvent>* const arrays[kKinds] = {
-                        &layer.MoveXEvent,   &layer.MoveYEvent,   &layer.MoveZEvent,
-                        &layer.RotateXEvent, &layer.RotateYEvent, &layer.RotateZEvent,
-                        &layer.AlphaEvent,   &layer.ScaleEvent,   &layer.SpeedEvent};
-                    *arrays[kind] = std::move(events->second);
+                    layer.*EventLayerData::EventKinds[static_cast<std::size_t>(kind)].Member =
+                        std::move(events->second);
                 }
             }
         }
@@ -309,9 +307,11 @@ void ChartUtility::ChartUtilityObsoleted::SortEventLayer(ChartArray<EventLayerDa
     for (const auto& layer : *eventLayers) {
         if (layer == nullptr)
             throw Engine::NullReferenceException("An event layer slot is not filled.");
-        for (auto* events : {&layer->MoveXEvent, &layer->MoveYEvent, &layer->MoveZEvent, &layer->RotateXEvent,
-                             &layer->RotateYEvent, &layer->RotateZEvent})
-            *events = OrderByStartTime(std::move(*events), 0);
+        // The six moves and rotations, the first six rows of the kind table.
+        for (std::size_t row = 0; row < 6; ++row) {
+            ChartArray<TrackEvent>& events = (*layer).*EventLayerData::EventKinds[row].Member;
+            events = OrderByStartTime(std::move(events), 0);
+        }
         layer->AlphaEvent = OrderByStartTime(std::move(layer->AlphaEvent), 1);
         if (layer->ScaleEvent)
             Utility::FastSort(*layer->ScaleEvent);

@@ -2,44 +2,19 @@
 
 namespace ORVANE::Data {
 
-ChartArray<TrackEvent>* EventLayerData::GetEventByIndex(int index) {
-    switch (index) {
-    case 0:
-        return &MoveXEvent;
-    case 1:
-        return &MoveYEvent;
-    case 2:
-        return &MoveZEvent;
-    case 3:
-        return &RotateXEvent;
-    case 4:
-        return &RotateYEvent;
-    case 5:
-        return &RotateZEvent;
-    case 6:
-        return &ScaleEvent;
-    case 7:
-        return &AlphaEvent;
-    case 8:
-        return &SpeedEvent;
-    case 9:
-        return &GlobalScaleEvent;
-    case 10:
-        return &JudgeScaleEvent;
-    case 11:
-        return &JudgeOffsetEvent;
-    default:
-        return nullptr;
-    }
-}
-
-const ChartArray<TrackEvent>* EventLayerData::GetEventByIndex(int index) const {
-    return const_cast<EventLayerData*>(this)->GetEventByIndex(index);
-}
-
-void EventLayerData::InitEventByIndex(int index, int length) {
-    if (ChartArray<TrackEvent>* array = GetEventByIndex(index))
-        *array = MakeChartArray<TrackEvent>(length);
-}
+const EventKindTable<EventLayerData, EventLayerData::EventRange> EventLayerData::EventKinds{{
+    {"MoveXEvent", 0, &EventLayerData::MoveXEvent},
+    {"MoveYEvent", 1, &EventLayerData::MoveYEvent},
+    {"MoveZEvent", 2, &EventLayerData::MoveZEvent},
+    {"RotateXEvent", 3, &EventLayerData::RotateXEvent},
+    {"RotateYEvent", 4, &EventLayerData::RotateYEvent},
+    {"RotateZEvent", 5, &EventLayerData::RotateZEvent},
+    {"AlphaEvent", 7, &EventLayerData::AlphaEvent},
+    {"ScaleEvent", 6, &EventLayerData::ScaleEvent},
+    {"SpeedEvent", 8, &EventLayerData::SpeedEvent},
+    {"GlobalScaleEvent", 9, &EventLayerData::GlobalScaleEvent},
+    {"JudgeScaleEvent", 10, &EventLayerData::JudgeScaleEvent},
+    {"JudgeOffsetEvent", 11, &EventLayerData::JudgeOffsetEvent},
+}};
 
 } // namespace ORVANE::Data

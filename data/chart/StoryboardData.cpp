@@ -2,48 +2,21 @@
 
 namespace ORVANE::Data {
 
-ChartArray<TrackEvent>* StoryboardData::GetEventByIndex(int index) {
-    switch (index) {
-    case 0:
-        return &MoveXEvent;
-    case 1:
-        return &MoveYEvent;
-    case 2:
-        return &MoveZEvent;
-    case 3:
-        return &RotateXEvent;
-    case 4:
-        return &RotateYEvent;
-    case 5:
-        return &RotateZEvent;
-    case 6:
-        return &ScaleXEvent;
-    case 7:
-        return &ScaleYEvent;
-    case 8:
-        return &ScaleZEvent;
-    case 9:
-        return &ColorREvent;
-    case 10:
-        return &ColorGEvent;
-    case 11:
-        return &ColorBEvent;
-    case 12:
-        return &AlphaEvent;
-    case 13:
-        return &TextEvent;
-    default:
-        return nullptr;
-    }
-}
-
-const ChartArray<TrackEvent>* StoryboardData::GetEventByIndex(int index) const {
-    return const_cast<StoryboardData*>(this)->GetEventByIndex(index);
-}
-
-void StoryboardData::InitEventByIndex(int index, int length) {
-    if (ChartArray<TrackEvent>* array = GetEventByIndex(index))
-        *array = MakeChartArray<TrackEvent>(length);
-}
+const EventKindTable<StoryboardData, StoryboardData::EventRange> StoryboardData::EventKinds{{
+    {"MoveXEvent", 0, &StoryboardData::MoveXEvent},
+    {"MoveYEvent", 1, &StoryboardData::MoveYEvent},
+    {"MoveZEvent", 2, &StoryboardData::MoveZEvent},
+    {"RotateXEvent", 3, &StoryboardData::RotateXEvent},
+    {"RotateYEvent", 4, &StoryboardData::RotateYEvent},
+    {"RotateZEvent", 5, &StoryboardData::RotateZEvent},
+    {"ScaleXEvent", 6, &StoryboardData::ScaleXEvent},
+    {"ScaleYEvent", 7, &StoryboardData::ScaleYEvent},
+    {"ScaleZEvent", 8, &StoryboardData::ScaleZEvent},
+    {"ColorREvent", 9, &StoryboardData::ColorREvent},
+    {"ColorGEvent", 10, &StoryboardData::ColorGEvent},
+    {"ColorBEvent", 11, &StoryboardData::ColorBEvent},
+    {"AlphaEvent", 12, &StoryboardData::AlphaEvent},
+    {"TextEvent", 13, &StoryboardData::TextEvent},
+}};
 
 } // namespace ORVANE::Data

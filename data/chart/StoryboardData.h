@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/chart/ChartArray.h"
+#include "data/chart/EventKind.h"
 #include "data/chart/TrackEvent.h"
 
 namespace ORVANE::Data {
@@ -30,11 +31,14 @@ public:
     float ScaleFactorZ = 1;
     int BindingMovementIndex = -1;
 
+    // The fourteen kinds, numbered in declaration order.
+    static const EventKindTable<StoryboardData, EventRange> EventKinds;
+
     // The array of kind `index`, or nullptr for an index outside 0 to 13.
-    ChartArray<TrackEvent>* GetEventByIndex(int index);
-    const ChartArray<TrackEvent>* GetEventByIndex(int index) const;
+    ChartArray<TrackEvent>* GetEventByIndex(int index) { return EventOfKind(*this, EventKinds, index); }
+    const ChartArray<TrackEvent>* GetEventByIndex(int index) const { return EventOfKind(*this, EventKinds, index); }
     // As EventLayerData::InitEventByIndex, for kinds 0 to 13.
-    void InitEventByIndex(int index, int length);
+    void InitEventByIndex(int index, int length) { InitEventOfKind(*this, EventKinds, index, length); }
 };
 
 } // namespace ORVANE::Data

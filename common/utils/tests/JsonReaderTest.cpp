@@ -92,3 +92,28 @@ TEST(JsonWriterTest, WritesCompactJson) {
                         "\xC3\xA9\"}");
     EXPECT_EQ(Tokens(w.Text()).size(), 14u);
 }
+
+TEST(JsonWriterTest, IndentedKeepsOneLineContainersOnTheirLine) {
+    JsonWriter w(JsonWriter::Formatting::Indented);
+    w.WriteStartObject();
+    w.WritePropertyName("empty");
+    w.WriteStartArray();
+    w.WriteEndArray();
+    w.WritePropertyName("rows");
+    w.WriteStartArray();
+    w.WriteStartObject(true);
+    w.WritePropertyName("a");
+    w.WriteRawValue("1e+20");
+    w.WritePropertyName("b");
+    w.WriteStartArray();
+    w.WriteValue(1);
+    w.WriteValue(2);
+    w.WriteEndArray();
+    w.WriteEndObject();
+    w.WriteNull();
+    w.WriteEndArray();
+    w.WriteEndObject();
+    EXPECT_EQ(w.Text(), "{\n  \"empty\": [],\n  \"rows\": [\n    {\"a\": 1e+20, \"b\": [1, 2]},\n    null\n  ]\n}");
+    EXPECT_EQ(Tokens(w.Text()).size(), 18u);
+    EXPECT_THROW(w.WriteEndObject(), JsonWriterException);
+}

@@ -200,9 +200,10 @@ TEST(GameplayUtilityTest, UnfilledEventSlotFailsWhenInspected) {
 }
 
 TEST(GameplayUtilityTest, NotANumberTimeReturns) {
+    // NaN is below no time and above none: the search settles on the first event, whose curve gives NaN back.
     const ChartArray<TrackEvent> events = std::vector{Event(0, 1, 0, 10), Event(2, 3, 20, 30), Event(4, 5, 0, 1)};
-    (void)GameplayUtility::GetValueFromTrackEvent(NAN, events, 0);
+    EXPECT_TRUE(std::isnan(GameplayUtility::GetValueFromTrackEvent(NAN, events, 0)));
+    // Events with NaN times: 1.5 s lies past the first event's end, so its end value holds.
     const ChartArray<TrackEvent> odd = std::vector{Event(NAN, 1, 0, 10), Event(2, NAN, 20, 30)};
-    (void)GameplayUtility::GetValueFromTrackEvent(1.5f, odd, 0);
-    SUCCEED();
+    EXPECT_EQ(GameplayUtility::GetValueFromTrackEvent(1.5f, odd, 0), 10);
 }
