@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test with ctest.
 # Also builds with AddressSanitizer + UndefinedBehaviorSanitizer and with ThreadSanitizer and runs the tests
-# labelled for each (set ORVANE_QUICK=1 to skip the sanitizer builds). Exits non-zero on any failure.
+# labelled for each (set ORVANE_QUICK=1 to skip the sanitizer builds). Checks first that every source is formatted
+# (scripts/check-format.sh). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
 JOBS=${JOBS:-$(nproc)}
 
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 
 configure_and_build() { # dir, extra cmake args...
   local dir=$1; shift

@@ -9,13 +9,13 @@
 #include <thread>
 
 #include "engine/core/Config.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/Application.h"
 #include "engine/host/AppPaths.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/Camera.h"
-#include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/MainThread.h"
@@ -74,9 +74,8 @@ void StartEngine(const GameOptions& options) {
 
     if (!Engine::SceneManager::IsRegistered(kBootScene)) {
         // Until the screens exist: a camera clearing to the field colour of the game's look.
-        Engine::SceneManager::Register(kBootScene, [] {
-            Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
-        });
+        Engine::SceneManager::Register(
+            kBootScene, [] { Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>(); });
     }
     Engine::SceneManager::LoadScene(Engine::SceneManager::IsRegistered(kFirstScene) ? kFirstScene : kBootScene);
 }

@@ -7,8 +7,8 @@ namespace Orvane::App {
 // What the command line asks of a game run.
 struct GameOptions {
     bool headless = false;
-    long frames = -1;     // stop after this many frames; -1 runs until quit
-    double seconds = -1;  // stop after this much game time; -1 runs until quit
+    long frames = -1;    // stop after this many frames; -1 runs until quit
+    double seconds = -1; // stop after this much game time; -1 runs until quit
     std::string contentDir;
     std::string dataDir;
     std::string screenshot;

@@ -11,7 +11,7 @@ PACKAGES=(
   libepoxy-dev libsndfile1-dev libsoxr-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
   zlib1g-dev libbrotli-dev ca-certificates
 )
 

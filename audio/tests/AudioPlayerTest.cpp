@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "audio/tests/AudioFixture.h"
 #include "audio/testing/RecordingTolAudio.h"
+#include "audio/tests/AudioFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/ThreadPool.h"

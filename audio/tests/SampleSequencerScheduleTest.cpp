@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "audio/SampleSequencer.h"
-#include "audio/tests/AudioFixture.h"
 #include "audio/testing/RecordingTolAudio.h"
+#include "audio/tests/AudioFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "audio/AudioPool.h"
-#include "audio/tests/AudioFixture.h"
 #include "audio/testing/RecordingTolAudio.h"
+#include "audio/tests/AudioFixture.h"
 #include "engine/audio/AudioClip.h"
 
 namespace Tolvex::Audio {

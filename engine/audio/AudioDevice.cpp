@@ -12,8 +12,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMixer& mixer, bool manual, i
     if (manual) {
         return device;
     }
-    device->_device =
-        SdlAudio::OpenFloatStereo(mixer.rate(), bufferFrames, &AudioDevice::Callback, device.get(), device->_driver, error);
+    device->_device = SdlAudio::OpenFloatStereo(mixer.rate(), bufferFrames, &AudioDevice::Callback, device.get(),
+                                                device->_driver, error);
     if (device->_device == 0) {
         return nullptr;
     }

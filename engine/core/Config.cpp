@@ -73,7 +73,8 @@ void ReadFile(const fs::path& file, std::map<std::string, Setting>& settings) {
         Setting& setting = settings[name];
         if (item.is_object() && item.contains("value")) {
             setting.value = item["value"];
-            if (auto secret = item.find("secret"); secret != item.end() && secret->is_boolean() && secret->get<bool>()) {
+            if (auto secret = item.find("secret");
+                secret != item.end() && secret->is_boolean() && secret->get<bool>()) {
                 setting.secret = true;
             }
         } else {
@@ -276,7 +277,9 @@ bool Config::GetBool(const std::string& name, bool def) {
     return def;
 }
 
-bool Config::Has(const std::string& name) { return Find(name).has_value(); }
+bool Config::Has(const std::string& name) {
+    return Find(name).has_value();
+}
 
 void Config::Set(const std::string& name, std::string value) {
     ConfigState& state = State();

@@ -54,11 +54,21 @@ void Debug::Write(LogType type, std::string_view message) {
     }
 }
 
-void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
-void Debug::LogException(const std::exception& e) { Write(LogType::Exception, e.what()); }
-void Debug::LogException(std::string_view message) { Write(LogType::Exception, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogType::Error, message);
+}
+void Debug::LogException(const std::exception& e) {
+    Write(LogType::Exception, e.what());
+}
+void Debug::LogException(std::string_view message) {
+    Write(LogType::Exception, message);
+}
 
 int Debug::AddSink(Sink sink) {
     std::lock_guard lock(State().mutex);
@@ -89,7 +99,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Debug::RemoveSink(_sinkId); }
+LogCapture::~LogCapture() {
+    Debug::RemoveSink(_sinkId);
+}
 
 std::vector<LogEntry> LogCapture::Entries() const {
     std::lock_guard lock(_mutex);

@@ -78,10 +78,10 @@ Digits FromFixedText(std::string_view text, bool negative) {
 // Shortest digits that read back as the same value.
 Digits ShortestDigits(double value, bool isFloat) {
     char buf[64];
-    std::to_chars_result r = isFloat ? std::to_chars(buf, buf + sizeof(buf), static_cast<float>(std::fabs(value)),
-                                                     std::chars_format::scientific)
-                                     : std::to_chars(buf, buf + sizeof(buf), std::fabs(value),
-                                                     std::chars_format::scientific);
+    std::to_chars_result r =
+        isFloat
+            ? std::to_chars(buf, buf + sizeof(buf), static_cast<float>(std::fabs(value)), std::chars_format::scientific)
+            : std::to_chars(buf, buf + sizeof(buf), std::fabs(value), std::chars_format::scientific);
     return FromScientificText(std::string_view(buf, static_cast<size_t>(r.ptr - buf)), std::signbit(value));
 }
 
@@ -134,7 +134,9 @@ char DigitAt(const Digits& d, int power) {
     return d.digits[static_cast<size_t>(index)];
 }
 
-bool IsZero(const Digits& d) { return d.digits.empty(); }
+bool IsZero(const Digits& d) {
+    return d.digits.empty();
+}
 
 void AppendExponent(std::string& out, char symbol, int exponent, int minDigits, bool plusSign) {
     out.push_back(symbol);
@@ -379,9 +381,8 @@ std::string CustomText(Digits d, std::string_view format) {
         d.scale = layout.decimalPos;
     }
 
-    const int minInteger = layout.firstZero >= 0 && layout.firstZero < layout.decimalPos
-                               ? layout.decimalPos - layout.firstZero
-                               : 0;
+    const int minInteger =
+        layout.firstZero >= 0 && layout.firstZero < layout.decimalPos ? layout.decimalPos - layout.firstZero : 0;
     const int minFraction = layout.lastZero > layout.decimalPos ? layout.lastZero - layout.decimalPos : 0;
     const int fractionPlaces = layout.digitCount - layout.decimalPos;
     int shownFraction = minFraction;
@@ -507,14 +508,15 @@ std::string FormatInteger(const FormatArg& arg, std::string_view spec) {
     char upper = static_cast<char>(s.letter & ~0x20);
     switch (upper) {
     case 'D': {
-        std::string text = d.digits.empty() ? "0" : d.digits + std::string(static_cast<size_t>(d.scale) - d.digits.size(), '0');
+        std::string text =
+            d.digits.empty() ? "0" : d.digits + std::string(static_cast<size_t>(d.scale) - d.digits.size(), '0');
         if (static_cast<int>(text.size()) < s.precision)
             text.insert(0, static_cast<size_t>(s.precision) - text.size(), '0');
         return WithSign(d, text);
     }
     case 'X': {
-        uint64_t bitsValue = arg.kind() == FormatArg::Kind::Unsigned ? arg.unsignedValue()
-                                                                     : static_cast<uint64_t>(arg.signedValue());
+        uint64_t bitsValue =
+            arg.kind() == FormatArg::Kind::Unsigned ? arg.unsignedValue() : static_cast<uint64_t>(arg.signedValue());
         if (arg.bits() < 64)
             bitsValue &= (uint64_t{1} << arg.bits()) - 1u;
         char buf[32];
@@ -642,7 +644,9 @@ constexpr int kMaxIndexOrWidth = 1000000;
 
 } // namespace
 
-std::string FormatNumber(const FormatArg& value, std::string_view formatSpec) { return FormatValue(value, formatSpec); }
+std::string FormatNumber(const FormatArg& value, std::string_view formatSpec) {
+    return FormatValue(value, formatSpec);
+}
 
 std::string FormatNumber(double value, std::string_view formatSpec) {
     return FormatValue(FormatArg(value), formatSpec);

@@ -27,19 +27,17 @@ public:
     FormatArg(bool value) : _kind(Kind::Bool), _bool(value) {}
     FormatArg(char value) : _kind(Kind::String), _text(1, value) {}
     template <std::signed_integral T>
-        requires(!std::same_as<T, char>)
-    FormatArg(T value) : _kind(Kind::Signed), _signed(value), _bits(sizeof(T) * 8) {}
+    requires(!std::same_as<T, char>) FormatArg(T value) : _kind(Kind::Signed), _signed(value), _bits(sizeof(T) * 8) {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T value) : _kind(Kind::Unsigned), _unsigned(value), _bits(sizeof(T) * 8) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T value)
+        : _kind(Kind::Unsigned), _unsigned(value), _bits(sizeof(T) * 8) {}
     FormatArg(float value) : _kind(Kind::Float), _double(value) {}
     FormatArg(double value) : _kind(Kind::Double), _double(value) {}
     FormatArg(long double value) : _kind(Kind::Double), _double(static_cast<double>(value)) {}
     FormatArg(const char* value) : _kind(Kind::String), _text(value ? value : "") {}
     FormatArg(std::string_view value) : _kind(Kind::String), _text(value) {}
     FormatArg(const std::string& value) : _kind(Kind::String), _text(value) {}
-    template <HasToString T>
-    FormatArg(const T& value) : _kind(Kind::String), _text(value.ToString()) {}
+    template <HasToString T> FormatArg(const T& value) : _kind(Kind::String), _text(value.ToString()) {}
 
     Kind kind() const { return _kind; }
     int64_t signedValue() const { return _signed; }
@@ -67,8 +65,7 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
 // group separator) whatever the process locale: "{0}", "{1,5}", "{0,-5}", "{0:F2}", "{0:D3}", "{0:0000000}",
 // "{0:N0}", "{0:P1}", "{0:X}", "{0:#.##}"; "{{" and "}}" are literal braces. Throws FormatException for a bad
 // format string or an index with no argument.
-template <class... Args>
-std::string Format(std::string_view format, const Args&... args) {
+template <class... Args> std::string Format(std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
         return FormatArgs(format, {});
     } else {
@@ -81,8 +78,7 @@ std::string Format(std::string_view format, const Args&... args) {
 std::string FormatNumber(const FormatArg& value, std::string_view formatSpec);
 std::string FormatNumber(double value, std::string_view formatSpec);
 std::string FormatNumber(float value, std::string_view formatSpec);
-template <std::integral T>
-std::string FormatNumber(T value, std::string_view formatSpec) {
+template <std::integral T> std::string FormatNumber(T value, std::string_view formatSpec) {
     return FormatNumber(FormatArg(value), formatSpec);
 }
 

@@ -9,8 +9,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -168,7 +168,9 @@ bool IsUrlCharacter(unsigned char c) {
 
 } // namespace
 
-std::string Application::platformName() { return "Linux"; }
+std::string Application::platformName() {
+    return "Linux";
+}
 
 std::string Application::version() {
 #ifdef ORVANE_VERSION

@@ -8,9 +8,13 @@
 
 namespace Engine {
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : _keys(keys) { Sort(); }
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : _keys(keys) {
+    Sort();
+}
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(keys)) { Sort(); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(keys)) {
+    Sort();
+}
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     if (timeStart == timeEnd)
@@ -45,8 +49,8 @@ const Keyframe& AnimationCurve::operator[](int index) const {
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    auto it = std::lower_bound(_keys.begin(), _keys.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
+    auto it =
+        std::lower_bound(_keys.begin(), _keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (it != _keys.end() && it->time == key.time)
         return -1;
     it = _keys.insert(it, key);
@@ -54,8 +58,7 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 }
 
 int AnimationCurve::AddKey(float time, float value) {
-    auto it =
-        std::lower_bound(_keys.begin(), _keys.end(), time, [](const Keyframe& k, float t) { return k.time < t; });
+    auto it = std::lower_bound(_keys.begin(), _keys.end(), time, [](const Keyframe& k, float t) { return k.time < t; });
     if (it != _keys.end() && it->time == time)
         return -1;
     const Keyframe* left = it != _keys.begin() ? &*(it - 1) : nullptr;

@@ -31,7 +31,9 @@ struct Bounds {
         Vector3 lo = min(), hi = max(), olo = other.min(), ohi = other.max();
         return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
     }
-    constexpr void Encapsulate(const Vector3& point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+    constexpr void Encapsulate(const Vector3& point) {
+        SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+    }
     constexpr void Encapsulate(const Bounds& other) {
         Encapsulate(other.center - other.extents);
         Encapsulate(other.center + other.extents);

@@ -17,8 +17,7 @@ struct LayerMask {
 
     // The mask with the bit of each named layer set; unknown names are ignored.
     static int GetMask(std::initializer_list<std::string_view> layerNames);
-    template <class... Names>
-    static int GetMask(const Names&... layerNames) {
+    template <class... Names> static int GetMask(const Names&... layerNames) {
         return GetMask({std::string_view(layerNames)...});
     }
     // The layer index of a name, or -1 when there is no such layer.

@@ -63,9 +63,7 @@ struct Quaternion {
                 (xy + wz) * p.x + (1.0f - (xx + zz)) * p.y + (yz - wx) * p.z,
                 (xz - wy) * p.x + (yz + wx) * p.y + (1.0f - (xx + yy)) * p.z};
     }
-    friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
-        return Dot(a, b) > 1.0f - kEpsilon;
-    }
+    friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Dot(a, b) > 1.0f - kEpsilon; }
 };
 
 } // namespace Engine

@@ -25,7 +25,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
 
 struct ParsedUrl {
     std::string scheme;    // lower case
@@ -132,7 +134,9 @@ std::string WebResponse::GetResponseHeader(const std::string& name) const {
 
 WebRequest::WebRequest(std::string method, std::string url) : _method(std::move(method)), _url(std::move(url)) {}
 
-WebRequest WebRequest::Get(std::string url) { return WebRequest("GET", std::move(url)); }
+WebRequest WebRequest::Get(std::string url) {
+    return WebRequest("GET", std::move(url));
+}
 
 WebRequest WebRequest::Post(std::string url, std::string body, std::string contentType) {
     WebRequest request("POST", std::move(url));
@@ -221,8 +225,8 @@ WebResponse WebRequest::SendBlocking() const {
         }
         if (result->status >= 400) {
             response.result = WebRequestResult::ProtocolError;
-            response.error = "HTTP/1.1 " + std::to_string(result->status) + (result->reason.empty() ? "" : " ") +
-                             result->reason;
+            response.error =
+                "HTTP/1.1 " + std::to_string(result->status) + (result->reason.empty() ? "" : " ") + result->reason;
             return response;
         }
         response.result = WebRequestResult::Success;
@@ -247,9 +251,8 @@ Task<WebResponse> WebRequest::Send() const {
         } catch (const std::exception& e) {
             response = Failure(WebRequestResult::ConnectionError, e.what());
         }
-        MainThread::Post([completion, response = std::move(response)]() mutable {
-            completion.TrySetResult(std::move(response));
-        });
+        MainThread::Post(
+            [completion, response = std::move(response)]() mutable { completion.TrySetResult(std::move(response)); });
     });
     return completion.Task();
 }

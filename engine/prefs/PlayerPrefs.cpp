@@ -281,15 +281,25 @@ void SetValue(const std::string& key, PlayerPrefs::Value value) {
 
 } // namespace
 
-int PlayerPrefs::GetInt(const std::string& key, int def) { return GetTyped<int>(key, def); }
-float PlayerPrefs::GetFloat(const std::string& key, float def) { return GetTyped<float>(key, def); }
+int PlayerPrefs::GetInt(const std::string& key, int def) {
+    return GetTyped<int>(key, def);
+}
+float PlayerPrefs::GetFloat(const std::string& key, float def) {
+    return GetTyped<float>(key, def);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) {
     return GetTyped<std::string>(key, def);
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { SetValue(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { SetValue(key, value); }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { SetValue(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    SetValue(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    SetValue(key, value);
+}
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    SetValue(key, value);
+}
 
 bool PlayerPrefs::HasKey(const std::string& key) {
     PrefsState& state = State();

@@ -34,10 +34,11 @@ public:
 
     template <class T> static void Register(const std::string& typeName, FieldReader<T> reader) {
         static_assert(std::is_base_of_v<ScriptableObject, T>, "a data asset derives from ScriptableObject");
-        AddType(typeName, [] { return std::static_pointer_cast<ScriptableObject>(std::make_shared<T>()); },
-                [reader = std::move(reader)](ScriptableObject& asset, const nlohmann::json& data) {
-                    reader(static_cast<T&>(asset), data);
-                });
+        AddType(
+            typeName, [] { return std::static_pointer_cast<ScriptableObject>(std::make_shared<T>()); },
+            [reader = std::move(reader)](ScriptableObject& asset, const nlohmann::json& data) {
+                reader(static_cast<T&>(asset), data);
+            });
         Resources::RegisterLoader<T>(typeName, {".asset"}, Reader(), kCacheGroup);
     }
 

@@ -43,8 +43,8 @@ struct ResourcesState {
     std::vector<Loader> loaders; // registration order
     std::map<std::type_index, std::string> typeNames;
     std::map<std::string, std::shared_ptr<Object>> cache; // group + '\n' + file -> asset
-    std::set<std::string> loading;                          // keys being made now (a reader that loads itself)
-    std::map<std::string, Template> templates;              // normal resource path -> builder
+    std::set<std::string> loading;                        // keys being made now (a reader that loads itself)
+    std::map<std::string, Template> templates;            // normal resource path -> builder
 };
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
@@ -59,7 +59,9 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
     return bytes;
 }
 
-std::string AssetName(const AssetFile& file) { return file.file.stem().string(); }
+std::string AssetName(const AssetFile& file) {
+    return file.file.stem().string();
+}
 
 std::shared_ptr<Texture2D::Image> DecodeImage(const AssetFile& file) {
     auto bytes = ReadBytes(file.file);
@@ -75,28 +77,37 @@ std::shared_ptr<Object> MakeTexture(const Texture2D::Image& image, const std::st
 void AddBuiltInLoaders(ResourcesState& state) {
     auto add = [&](const std::type_info& type, std::string name, std::vector<std::string> extensions,
                    AssetReader reader, std::string group) {
-        state.loaders.push_back(Loader{type, name, std::move(extensions), std::move(reader),
-                                       group.empty() ? name : std::move(group)});
+        state.loaders.push_back(
+            Loader{type, name, std::move(extensions), std::move(reader), group.empty() ? name : std::move(group)});
         state.typeNames.emplace(type, std::move(name));
     };
-    add(typeid(TextAsset), "TextAsset", {".txt", ".json", ".bytes"}, [](const AssetFile& file) -> AssetFactory {
-        auto bytes = std::make_shared<std::vector<std::uint8_t>>(ReadBytes(file.file));
-        return [bytes, name = AssetName(file)] { return std::make_shared<TextAsset>(name, std::move(*bytes)); };
-    }, "");
-    add(typeid(Texture2D), "Texture2D", {".png", ".jpg", ".jpeg"}, [](const AssetFile& file) -> AssetFactory {
-        auto image = DecodeImage(file);
-        return [image, name = AssetName(file)] { return MakeTexture(*image, name); };
-    }, "");
-    add(typeid(Sprite), "Sprite", {".png", ".jpg", ".jpeg"}, [](const AssetFile& file) -> AssetFactory {
-        auto image = DecodeImage(file);
-        return [image, file = file.file, name = AssetName(file)] {
-            auto texture = std::static_pointer_cast<Texture2D>(
-                Resources::Cached("Texture2D", file, [&] { return MakeTexture(*image, name); }));
-            return Sprite::Create(texture, Rect(0, 0, static_cast<float>(texture->width()),
-                                                static_cast<float>(texture->height())),
-                                  Vector2(0.5f, 0.5f), 100.0f);
-        };
-    }, "");
+    add(
+        typeid(TextAsset), "TextAsset", {".txt", ".json", ".bytes"},
+        [](const AssetFile& file) -> AssetFactory {
+            auto bytes = std::make_shared<std::vector<std::uint8_t>>(ReadBytes(file.file));
+            return [bytes, name = AssetName(file)] { return std::make_shared<TextAsset>(name, std::move(*bytes)); };
+        },
+        "");
+    add(
+        typeid(Texture2D), "Texture2D", {".png", ".jpg", ".jpeg"},
+        [](const AssetFile& file) -> AssetFactory {
+            auto image = DecodeImage(file);
+            return [image, name = AssetName(file)] { return MakeTexture(*image, name); };
+        },
+        "");
+    add(
+        typeid(Sprite), "Sprite", {".png", ".jpg", ".jpeg"},
+        [](const AssetFile& file) -> AssetFactory {
+            auto image = DecodeImage(file);
+            return [image, file = file.file, name = AssetName(file)] {
+                auto texture = std::static_pointer_cast<Texture2D>(
+                    Resources::Cached("Texture2D", file, [&] { return MakeTexture(*image, name); }));
+                return Sprite::Create(
+                    texture, Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())),
+                    Vector2(0.5f, 0.5f), 100.0f);
+            };
+        },
+        "");
     add(typeid(ScriptableObject), "ScriptableObject", {".asset"}, DataAssets::Reader(), DataAssets::kCacheGroup);
 }
 
@@ -145,7 +156,9 @@ fs::path FindFile(const fs::path& root, const std::string& path, const std::vect
     return {};
 }
 
-std::string CacheKey(const std::string& group, const fs::path& file) { return group + '\n' + file.string(); }
+std::string CacheKey(const std::string& group, const fs::path& file) {
+    return group + '\n' + file.string();
+}
 
 // The kept asset of a loader for a file, or null.
 std::shared_ptr<Object> Kept(ResourcesState& state, const std::string& key) {
@@ -187,7 +200,8 @@ std::shared_ptr<Object> LoadWith(ResourcesState& state, const Loader& loader, co
     return object;
 }
 
-void LogMismatch(const char* operation, const std::string& path, const Object& found, const Resources::TypeQuery& query) {
+void LogMismatch(const char* operation, const std::string& path, const Object& found,
+                 const Resources::TypeQuery& query) {
     Debug::LogError(std::string(operation) + ": \"" + path + "\" is a " + Resources::TypeNameOf(found) +
                     ", not the expected " + Resources::TypeName(query.type));
 }
@@ -223,7 +237,8 @@ std::string Resources::FindContentRoot(const std::string& option) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path() / ".." / "share" / "orvane" / "content"}) {
+        for (const fs::path& candidate :
+             {exe.parent_path() / "content", exe.parent_path() / ".." / "share" / "orvane" / "content"}) {
             if (fs::is_directory(candidate, ec)) {
                 return fs::weakly_canonical(candidate, ec).string();
             }
@@ -327,7 +342,8 @@ std::vector<std::shared_ptr<Object>> Resources::LoadAllObjects(const std::string
     std::vector<std::shared_ptr<Object>> out;
     std::string normal;
     if (!NormalisePath(folder, normal)) {
-        Debug::LogError("Resources.LoadAll: refused \"" + folder + "\": a resource path stays inside the content folder");
+        Debug::LogError("Resources.LoadAll: refused \"" + folder +
+                        "\": a resource path stays inside the content folder");
         return out;
     }
     ResourcesState& state = State();
@@ -447,7 +463,8 @@ void Resources::RegisterTemplate(const std::string& path, Template builder) {
 Template Resources::LoadTemplate(const std::string& path) {
     std::string normal;
     if (!NormalisePath(path, normal)) {
-        Debug::LogError("Resources.LoadTemplate: refused \"" + path + "\": a resource path stays inside the content folder");
+        Debug::LogError("Resources.LoadTemplate: refused \"" + path +
+                        "\": a resource path stays inside the content folder");
         return {};
     }
     std::lock_guard lock(State().mutex);
@@ -463,7 +480,8 @@ void Resources::UnloadAsset(Object* asset) {
     std::erase_if(State().cache, [asset](const auto& entry) { return entry.second.get() == asset; });
 }
 
-std::shared_ptr<Object> Resources::Cached(const std::string& cacheGroup, const fs::path& file, const AssetFactory& make) {
+std::shared_ptr<Object> Resources::Cached(const std::string& cacheGroup, const fs::path& file,
+                                          const AssetFactory& make) {
     ResourcesState& state = State();
     std::lock_guard lock(state.mutex);
     std::string key = CacheKey(cacheGroup, file);

@@ -28,7 +28,6 @@ float Sqrt(float x) {
     return std::sqrt(x);
 }
 
-
 } // namespace
 
 float EaseOutBounce(float t) {

@@ -245,10 +245,16 @@ TEST_F(EngineUtilTest, DestroyChildrenDetachesTheRangeLastFirst) {
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {0, 0, -1, {}},          {3, 0, 0, {"c0", "c1", "c2"}},  {3, 0, -1, {}},     {3, 0, 5, {}},
-        {3, 1, 1, {"c0", "c2"}}, {4, 1, 2, {"c0", "c3"}},        {3, 1, -1, {"c0"}}, // the range is cut at the last
-                                                                                     // child
-        {3, 2, 3, {"c0", "c1"}}, {3, 5, -1, {"c0", "c1", "c2"}},
+        {0, 0, -1, {}},
+        {3, 0, 0, {"c0", "c1", "c2"}},
+        {3, 0, -1, {}},
+        {3, 0, 5, {}},
+        {3, 1, 1, {"c0", "c2"}},
+        {4, 1, 2, {"c0", "c3"}},
+        // The range is cut at the last child.
+        {3, 1, -1, {"c0"}},
+        {3, 2, 3, {"c0", "c1"}},
+        {3, 5, -1, {"c0", "c1", "c2"}},
     };
     for (const auto& c : cases) {
         GameObject* parent = GameObject::Create("parent");

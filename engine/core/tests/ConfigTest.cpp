@@ -29,9 +29,7 @@ protected:
         unsetenv("ORVANE_ONLY_IN_ENV");
         fs::remove_all(_dir);
     }
-    void Write(const fs::path& relative, const std::string& text) {
-        std::ofstream(_dir / relative) << text;
-    }
+    void Write(const fs::path& relative, const std::string& text) { std::ofstream(_dir / relative) << text; }
     void Load() { Config::Load((_dir / "content").string(), (_dir / "data").string()); }
 
     fs::path _dir;
@@ -111,9 +109,9 @@ TEST(ConfigNameTest, EnvironmentNameIsUpperSnakeCase) {
     struct Case {
         const char* name;
         const char* env;
-    } cases[] = {{"StringKey", "ORVANE_STRING_KEY"}, {"giftHost", "ORVANE_GIFT_HOST"}, {"AESKey", "ORVANE_AES_KEY"},
-                 {"TapClientID", "ORVANE_TAP_CLIENT_ID"}, {"Key2Name", "ORVANE_KEY2_NAME"},
-                 {"with.dots-and space", "ORVANE_WITH_DOTS_AND_SPACE"}};
+    } cases[] = {{"StringKey", "ORVANE_STRING_KEY"}, {"giftHost", "ORVANE_GIFT_HOST"},
+                 {"AESKey", "ORVANE_AES_KEY"},       {"TapClientID", "ORVANE_TAP_CLIENT_ID"},
+                 {"Key2Name", "ORVANE_KEY2_NAME"},   {"with.dots-and space", "ORVANE_WITH_DOTS_AND_SPACE"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Config::EnvironmentName(c.name), c.env) << c.name;
     }

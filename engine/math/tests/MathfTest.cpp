@@ -17,8 +17,8 @@ TEST(MathfTest, ApproximatelyUsesARelativeToleranceWithATinyFloor) {
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false},     {0.0f, 0.0f, true},
-        {0.0f, 1e-44f, true},       {0.0f, 1e-40f, false},       {1000000.0f, 1000000.5f, true},
+        {1.0f, 1.0f + 1e-7f, true}, {1.0f, 1.00001f, false},    {0.0f, 0.0f, true},
+        {0.0f, 1e-44f, true},       {0.0f, 1e-40f, false},      {1000000.0f, 1000000.5f, true},
         {100.0f, 100.001f, false},  {-5.0f, -5.0000001f, true}, {-1.0f, 1.0f, false},
     };
     for (const Case& c : cases) {
@@ -35,8 +35,16 @@ TEST(MathfTest, RoundGoesToEvenOnHalves) {
         int roundedInt;
     };
     const Case cases[] = {
-        {0.5f, 0.0f, 0},   {1.5f, 2.0f, 2},   {2.5f, 2.0f, 2},     {3.5f, 4.0f, 4},   {-0.5f, -0.0f, 0},
-        {-1.5f, -2.0f, -2}, {-2.5f, -2.0f, -2}, {2.4f, 2.0f, 2},   {2.6f, 3.0f, 3},   {-2.6f, -3.0f, -3},
+        {0.5f, 0.0f, 0},
+        {1.5f, 2.0f, 2},
+        {2.5f, 2.0f, 2},
+        {3.5f, 4.0f, 4},
+        {-0.5f, -0.0f, 0},
+        {-1.5f, -2.0f, -2},
+        {-2.5f, -2.0f, -2},
+        {2.4f, 2.0f, 2},
+        {2.6f, 3.0f, 3},
+        {-2.6f, -3.0f, -3},
         {8388607.5f, 8388608.0f, 8388608},
     };
     for (const Case& c : cases) {

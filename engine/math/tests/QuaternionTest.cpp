@@ -18,10 +18,8 @@ TEST(QuaternionTest, EulerRotatesAboutEachAxis) {
         Vector3 expected;
     };
     const Case cases[] = {
-        {{90, 0, 0}, Vector3::forward(), Vector3::down()},
-        {{0, 90, 0}, Vector3::forward(), Vector3::right()},
-        {{0, 0, 90}, Vector3::right(), Vector3::up()},
-        {{-90, 0, 0}, Vector3::forward(), Vector3::up()},
+        {{90, 0, 0}, Vector3::forward(), Vector3::down()},  {{0, 90, 0}, Vector3::forward(), Vector3::right()},
+        {{0, 0, 90}, Vector3::right(), Vector3::up()},      {{-90, 0, 0}, Vector3::forward(), Vector3::up()},
         {{0, 180, 0}, Vector3::forward(), Vector3::back()},
     };
     for (const Case& c : cases) {
@@ -92,8 +90,8 @@ TEST(QuaternionTest, LookRotationPointsForwardAlongDirection) {
         Vector3 up;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}},
-        {{1, 2, 3}, {0, 1, 0}}, {{0, 1, 0}, {0, 1, 0}}, // up parallel to forward
+        {{0, 0, 1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}},
+        {{1, 2, 3}, {0, 1, 0}},  {{0, 1, 0}, {0, 1, 0}}, // up parallel to forward
         {{0, -1, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}},
     };
     for (const Case& c : cases) {

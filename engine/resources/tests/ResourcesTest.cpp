@@ -28,12 +28,13 @@ struct ChapterTestObject : ScriptableObject {
     std::string identifier;
     std::vector<std::shared_ptr<LevelTestObject>> levels;
     static void RegisterAssetType() {
-        DataAssets::Register<ChapterTestObject>("ChapterTestObject", [](ChapterTestObject& asset, const nlohmann::json& d) {
-            asset.identifier = d.at("identifier").get<std::string>();
-            for (const auto& path : d.at("levels")) {
-                asset.levels.push_back(Resources::Load<LevelTestObject>(path.get<std::string>()));
-            }
-        });
+        DataAssets::Register<ChapterTestObject>(
+            "ChapterTestObject", [](ChapterTestObject& asset, const nlohmann::json& d) {
+                asset.identifier = d.at("identifier").get<std::string>();
+                for (const auto& path : d.at("levels")) {
+                    asset.levels.push_back(Resources::Load<LevelTestObject>(path.get<std::string>()));
+                }
+            });
     }
 };
 
@@ -202,9 +203,8 @@ TEST_F(ResourcesTest, SpritesCoverTheImageAndShareItsTexture) {
 namespace {
 
 TEST_F(ResourcesTest, TemplatesAreRegisteredBuildersByPath) {
-    Resources::RegisterTemplate("Templates/[ Language Setter ]", [](Transform* parent) {
-        return GameObject::Create("Language Setter", parent);
-    });
+    Resources::RegisterTemplate("Templates/[ Language Setter ]",
+                                [](Transform* parent) { return GameObject::Create("Language Setter", parent); });
     Template setter = Resources::LoadTemplate("Templates//[ Language Setter ]");
     ASSERT_TRUE(setter);
     GameObject* made = Instantiate(setter);

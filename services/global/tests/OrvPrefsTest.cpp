@@ -279,15 +279,15 @@ TEST_F(OrvPrefsTest, ComboStatesCountOnlyPlayedMainDifficultiesOfKnownLevels) {
         return nlohmann::ordered_json(r);
     };
     nlohmann::ordered_json best = {
-        {"Alpha_1", record(10, 0, 0, true)},  // AllPrecise
-        {"Alpha_2", record(9, 1, 0, true)},   // FullCombo
-        {"Alpha_8", record(19, 0, 1, true)},  // AllClear
-        {"Beta_4", record(10, 0, 0, true)},   // AllPrecise
-        {"Beta_16", record(10, 0, 0, true)},  // Error: not counted
-        {"Beta_32", record(10, 0, 0, true)},  // Test: not counted
-        {"Beta_1", record(10, 0, 0, false)},  // not played
-        {"Gamma_1", record(10, 0, 0, true)},  // unknown level
-        {"Alpha_4", record(1, 0, 9, true)},   // Failed
+        {"Alpha_1", record(10, 0, 0, true)}, // AllPrecise
+        {"Alpha_2", record(9, 1, 0, true)},  // FullCombo
+        {"Alpha_8", record(19, 0, 1, true)}, // AllClear
+        {"Beta_4", record(10, 0, 0, true)},  // AllPrecise
+        {"Beta_16", record(10, 0, 0, true)}, // Error: not counted
+        {"Beta_32", record(10, 0, 0, true)}, // Test: not counted
+        {"Beta_1", record(10, 0, 0, false)}, // not played
+        {"Gamma_1", record(10, 0, 0, true)}, // unknown level
+        {"Alpha_4", record(1, 0, 9, true)},  // Failed
     };
     data.StringDict[StringEncryptor::Encrypt("Best_Performances")] = StringEncryptor::Encrypt(best.dump());
     EXPECT_EQ(OrvPrefs::GetComboStatesCount(data), (std::array<int, 3>{2, 1, 1}));
