@@ -35,8 +35,9 @@ const std::string& DenseChart() {
         std::uniform_real_distribution<double> unit(0, 1);
         std::string text = "#4\n! 35\n@,? " + std::to_string(kNotes) + "\n^? 3\n^ 0 128\n^ 256 170.5\n^ 512 96\n";
         text += ":? " + std::to_string(kTracks) + "\n";
-        for (int t = 0; t < kTracks; ++t)
+        for (int t = 0; t < kTracks; ++t) {
             text += ": " + std::to_string(t) + " -1 -1 0 -1 " + (t % 8 == 0 ? "1" : "0") + " 0\n";
+        }
         for (int t = 0; t < kTracks; ++t) {
             const int notes = kNotes / kTracks + (t < kNotes % kTracks ? 1 : 0);
             text += ",? " + std::to_string(t) + " " + std::to_string(notes) + "\n";
@@ -76,8 +77,9 @@ void BM_ReadDenseChart(benchmark::State& state) {
     const std::string& text = DenseChart();
     for (auto _ : state) {
         auto chart = ChartUtility::Read(text, options).Chart;
-        if (chart == nullptr)
+        if (chart == nullptr) {
             state.SkipWithError("the dense chart did not read");
+        }
         benchmark::DoNotOptimize(chart);
     }
     Report(state, text);
@@ -89,8 +91,9 @@ void BM_SplitLinesAndFields(benchmark::State& state) {
     const std::string& text = DenseChart();
     for (auto _ : state) {
         std::size_t fields = 0;
-        for (const std::string& line : StringHelper::FastSplit(text, "\n", false))
+        for (const std::string& line : StringHelper::FastSplit(text, "\n", false)) {
             fields += StringHelper::FastSplit(line, " ", false).size();
+        }
         benchmark::DoNotOptimize(fields);
     }
     Report(state, text);

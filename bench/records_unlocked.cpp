@@ -33,12 +33,14 @@ void BM_LevelListReadsItsFlags(benchmark::State& state) {
     Engine::StaticReset::ResetAll();
     Engine::PlayerPrefs::UseMemory();
     const auto levels = Levels(static_cast<int>(state.range(0)));
-    for (const auto& level : levels)
+    for (const auto& level : levels) {
         level->UnlockedHarder(); // the first frame adds every entry
+    }
     for (auto _ : state) {
         int open = 0;
-        for (const auto& level : levels)
+        for (const auto& level : levels) {
             open += static_cast<int>(level->UnlockedHarder());
+        }
         benchmark::DoNotOptimize(open);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -53,8 +55,9 @@ void BM_FirstReadsOfAFreshInstall(benchmark::State& state) {
         Engine::PlayerPrefs::UseMemory();
         const auto levels = Levels(static_cast<int>(state.range(0)));
         state.ResumeTiming();
-        for (const auto& level : levels)
+        for (const auto& level : levels) {
             benchmark::DoNotOptimize(level->UnlockedHarder());
+        }
     }
 }
 BENCHMARK(BM_FirstReadsOfAFreshInstall)->Arg(200)->Unit(benchmark::kMillisecond);
@@ -64,8 +67,9 @@ void BM_UnlockADifficulty(benchmark::State& state) {
     Engine::StaticReset::ResetAll();
     Engine::PlayerPrefs::UseMemory();
     const auto levels = Levels(static_cast<int>(state.range(0)));
-    for (const auto& level : levels)
+    for (const auto& level : levels) {
         level->UnlockedHarder();
+    }
     int i = 0;
     for (auto _ : state) {
         LevelData& level = *levels[static_cast<std::size_t>(i++ % state.range(0))];

@@ -12,10 +12,12 @@ struct Note {
     float hitTime = 0;
     float holdTime = 0;
     int CompareTo(const Note& other) const {
-        if (hitTime != other.hitTime)
+        if (hitTime != other.hitTime) {
             return hitTime < other.hitTime ? -1 : 1;
-        if (holdTime != other.holdTime)
+        }
+        if (holdTime != other.holdTime) {
             return holdTime < other.holdTime ? -1 : 1;
+        }
         return 0;
     }
 };

@@ -78,8 +78,9 @@ void BM_MirrorRankOfAThousandBestRecords(benchmark::State& state) {
             GlobalResultSave::PushPerformance(key);
         }
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(GlobalResultSave::GetMirrorRank());
+    }
     state.SetItemsProcessed(state.iterations() *
                             static_cast<std::int64_t>(GlobalResultSave::BestPerformances()->Count()));
     Engine::StaticReset::ResetAll();

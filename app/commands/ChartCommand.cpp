@@ -41,11 +41,13 @@ struct ChartOptions {
 // The file's text as the game's text assets give it: a UTF-8 byte-order mark is not part of it.
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         throw std::runtime_error("cannot read " + path);
+    }
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (text.starts_with("\xEF\xBB\xBF"))
+    if (text.starts_with("\xEF\xBB\xBF")) {
         text.erase(0, 3);
+    }
     return text;
 }
 
@@ -67,8 +69,9 @@ ORVANE::Utils::ChartReadOptions ReadOptions(const ChartOptions& chart) {
 // Reads the chart; on failure prints the reader's reason and returns none.
 std::unique_ptr<ChartData> Load(const char* command, const ChartOptions& chart) {
     std::string text = ReadFile(chart.file);
-    if (chart.plain && !text.starts_with("ver,"))
+    if (chart.plain && !text.starts_with("ver,")) {
         text = ChartUtility::EncodeChartKeyword(text);
+    }
     auto result = ChartUtility::Read(text, ReadOptions(chart));
     if (result.Chart == nullptr) {
         const std::string reason = result.Failure
@@ -85,18 +88,20 @@ using Tolvex::Common::Utils::JsonWriter;
 
 void WriteFloat(JsonWriter& json, float value) {
     // JSON has no NaN or infinities: they are written as strings.
-    if (std::isfinite(value))
+    if (std::isfinite(value)) {
         json.WriteRawValue(ChartNumber::FormatFloat(value));
-    else
+    } else {
         json.WriteValue(ChartNumber::FormatFloat(value));
+    }
 }
 
 template <class T> void Member(JsonWriter& json, const char* name, T value) {
     json.WritePropertyName(name);
-    if constexpr (std::is_floating_point_v<T>)
+    if constexpr (std::is_floating_point_v<T>) {
         WriteFloat(json, value);
-    else
+    } else {
         json.WriteValue(value);
+    }
 }
 
 void WriteEvent(JsonWriter& json, const TrackEvent& e) {
@@ -121,10 +126,11 @@ template <class T, class Write> void WriteArray(JsonWriter& json, const ChartArr
     }
     json.WriteStartArray();
     for (const auto& item : *array) {
-        if (item == nullptr)
+        if (item == nullptr) {
             json.WriteNull();
-        else
+        } else {
             write(json, *item);
+        }
     }
     json.WriteEndArray();
 }
@@ -209,11 +215,13 @@ std::string Dump(const ChartData& chart) {
 
 int Check(const ChartOptions& chart) {
     const auto data = Load("check", chart);
-    if (data == nullptr)
+    if (data == nullptr) {
         return 1;
+    }
     int notes = 0;
-    for (const auto& track : *data->Tracks)
+    for (const auto& track : *data->Tracks) {
         notes += static_cast<int>(track->Notes->size());
+    }
     std::printf("%s: readable, version %d, %zu tracks, %d notes, note count %d\n", chart.file.c_str(), data->Version,
                 data->Tracks->size(), notes, data->NoteCount);
     return 0;
@@ -221,8 +229,9 @@ int Check(const ChartOptions& chart) {
 
 int DumpCommand(const ChartOptions& chart) {
     const auto data = Load("dump", chart);
-    if (data == nullptr)
+    if (data == nullptr) {
         return 1;
+    }
     const std::string text = Dump(*data);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
@@ -270,13 +279,16 @@ const CommandRegistry::Registrar kChart("chart", [](CLI::App& parent, const Game
 
     return std::function<int()>([&options, values, check, dump, encode]() -> int {
         try {
-            if (encode->parsed())
+            if (encode->parsed()) {
                 return Encode(*values);
+            }
             PrepareSettings(options);
-            if (check->parsed())
+            if (check->parsed()) {
                 return Check(*values);
-            if (dump->parsed())
+            }
+            if (dump->parsed()) {
                 return DumpCommand(*values);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "orvane chart: %s\n", e.what());
             return 1;

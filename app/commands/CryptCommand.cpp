@@ -19,8 +19,9 @@ using ORVANE::Utils::Tools::StringEncryptor;
 
 // "-" stands for standard input; one final line break (as `echo` adds) is not part of the text.
 std::string ReadText(const std::string& argument) {
-    if (argument != "-")
+    if (argument != "-") {
         return argument;
+    }
     std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
     if (text.ends_with("\r\n")) {
         text.resize(text.size() - 2);

@@ -30,8 +30,9 @@ struct DumpOptions {
 nlohmann::ordered_json DecryptedBody(const std::vector<Engine::PlayerPrefs::Entry>& entries) {
     for (const auto& entry : entries) {
         const auto* text = std::get_if<std::string>(&entry.value);
-        if (entry.key != ORVANE::Global::OrvPrefs::EnginePrefsKey || text == nullptr)
+        if (entry.key != ORVANE::Global::OrvPrefs::EnginePrefsKey || text == nullptr) {
             continue;
+        }
         std::string json;
         try {
             json = ORVANE::Utils::Tools::StringEncryptor::Decrypt(*text);

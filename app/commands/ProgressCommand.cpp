@@ -62,8 +62,9 @@ void OpenStores(const GameOptions& options) {
 
 std::shared_ptr<LevelData> FindLevel(const std::string& id) {
     for (const auto& asset : Engine::Resources::LoadAll<ORVANE::Data::DataAssets::LevelDataObject>("Levels")) {
-        if (asset->levelData->identifier == id)
+        if (asset->levelData->identifier == id) {
             return asset->CurrentData();
+        }
     }
     throw std::runtime_error("there is no level " + id + " in the content");
 }
@@ -76,21 +77,25 @@ LevelHarder FindHarder(const LevelData& level, const std::string& text) {
         int value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         const bool number = error == std::errc() && end == text.data() + text.size();
-        if ((number && value == flag) || (!number && LevelDataHelper::Abbr(candidate) == text))
+        if ((number && value == flag) || (!number && LevelDataHelper::Abbr(candidate) == text)) {
             harder = candidate;
+        }
     }
-    if (!harder)
+    if (!harder) {
         throw std::runtime_error("unknown difficulty " + text + "; give EZ, PL, OV, HC, ER, TE or 1, 2, 4, 8, 16, 32");
-    if (!ORVANE::Data::HasAll(level.levelHarder, *harder))
+    }
+    if (!ORVANE::Data::HasAll(level.levelHarder, *harder)) {
         throw std::runtime_error("the level " + level.identifier + " has no difficulty " + text);
+    }
     return *harder;
 }
 
 nlohmann::ordered_json Figures() {
     const auto [level, over] = GlobalNumericalSystem::GetMirrorLevelAndExpOver(GlobalNumericalSystem::CurrentExp());
     nlohmann::ordered_json best = nlohmann::ordered_json::object();
-    for (const auto& [key, record] : GlobalResultSave::BestPerformances()->Entries())
+    for (const auto& [key, record] : GlobalResultSave::BestPerformances()->Entries()) {
         best[key] = static_cast<int>(record->ToFixedScore());
+    }
     return {{"Prism", static_cast<int>(GlobalNumericalSystem::CurrentPrism())},
             {"Fluidium", static_cast<int>(GlobalNumericalSystem::CurrentFluidium())},
             {"Exp", static_cast<int>(GlobalNumericalSystem::CurrentExp())},
@@ -106,12 +111,15 @@ int Print(const nlohmann::ordered_json& json) {
 }
 
 int Set(const ProgressOptions& given) {
-    if (given.prism)
+    if (given.prism) {
         GlobalNumericalSystem::SetCurrentPrism(*given.prism);
-    if (given.fluidium)
+    }
+    if (given.fluidium) {
         GlobalNumericalSystem::SetCurrentFluidium(*given.fluidium);
-    if (given.exp)
+    }
+    if (given.exp) {
         GlobalNumericalSystem::SetCurrentExp(*given.exp);
+    }
     GlobalNumericalSystem::Save();
     return Print(Figures());
 }
@@ -120,11 +128,13 @@ int Set(const ProgressOptions& given) {
 int Play(const ProgressOptions& given) {
     const auto level = FindLevel(given.level);
     const LevelHarder harder = FindHarder(*level, given.harder);
-    if (given.precise < 0 || given.great < 0 || given.blur < 0 || given.miss < 0)
+    if (given.precise < 0 || given.great < 0 || given.blur < 0 || given.miss < 0) {
         throw std::runtime_error("a number of judgements cannot be negative");
+    }
     const long long notes = static_cast<long long>(given.precise) + given.great + given.blur + given.miss;
-    if (notes <= 0 || notes > 1000000)
+    if (notes <= 0 || notes > 1000000) {
         throw std::runtime_error("a play needs 1 to 1,000,000 judgements in all");
+    }
     auto record = std::make_shared<ScoreRecord>(static_cast<int>(notes));
     const std::pair<int, ScoreRecord::HitAccuracy> judgements[] = {{given.precise, ScoreRecord::HitAccuracy::Precise},
                                                                    {given.great, ScoreRecord::HitAccuracy::Great},
@@ -162,8 +172,9 @@ int Unlock(const ProgressOptions& given) {
         const auto group =
             index < level->unlockLogics.size() ? level->unlockLogics[index] : ORVANE::Global::UnlockLogicGroup{};
         const bool ok = group.ExecuteLogics(message);
-        if (ok)
+        if (ok) {
             GlobalUnlockSystem::SetLevelUnlocked(*level, harder);
+        }
         passed = ok;
     }
     return Print({{"WasUnlocked", wasUnlocked},
@@ -194,23 +205,29 @@ const CommandRegistry::Registrar kProgress{
         auto* play = progress->add_subcommand("play", "Store a play of a level as the result screen does");
         AddLevelArguments(play, *given);
         for (auto [name, count] : {std::pair{"--precise", &given->precise}, std::pair{"--great", &given->great},
-                                   std::pair{"--blur", &given->blur}, std::pair{"--miss", &given->miss}})
+                                   std::pair{"--blur", &given->blur}, std::pair{"--miss", &given->miss}}) {
             play->add_option(name, *count, "Judgements of this kind");
+        }
         auto* unlock = progress->add_subcommand("unlock", "Unlock a difficulty as the level selection does");
         AddLevelArguments(unlock, *given);
-        for (auto* command : {show, set, play, unlock})
+        for (auto* command : {show, set, play, unlock}) {
             command->fallthrough();
+        }
 
         return std::function<int()>([&options, given, show, set, play, unlock]() -> int {
             OpenStores(options);
-            if (show->parsed())
+            if (show->parsed()) {
                 return Print(Figures());
-            if (set->parsed())
+            }
+            if (set->parsed()) {
                 return Set(*given);
-            if (play->parsed())
+            }
+            if (play->parsed()) {
                 return Play(*given);
-            if (unlock->parsed())
+            }
+            if (unlock->parsed()) {
                 return Unlock(*given);
+            }
             return 2;
         });
     }};

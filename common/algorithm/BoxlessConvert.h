@@ -83,10 +83,11 @@ public:
     }
     // The matrix caster of a pair of simple types, or nullptr for the 8 pairs without an entry and for other types.
     template <class TSource, class TResult> static constexpr Caster<TSource, TResult> MatrixCaster() {
-        if constexpr (HasMatrixEntry<TSource, TResult>())
+        if constexpr (HasMatrixEntry<TSource, TResult>()) {
             return &MatrixCast<TSource, TResult>;
-        else
+        } else {
             return nullptr;
+        }
     }
     // The number of pairs of simple types with a matrix entry (161 of 169).
     static constexpr int MatrixEntryCount();
@@ -104,10 +105,11 @@ private:
 
     template <class S, class R, Route route>
     static R InvokeCasterNullable(const S& source, const Utils::FormatProvider* provider) {
-        if constexpr (route == Route::None)
+        if constexpr (route == Route::None) {
             return R{};
-        else
+        } else {
             return CasterFor<S, R, route>()(source, provider);
+        }
     }
 
     // The shared casters, one function per pair.
@@ -131,20 +133,21 @@ private:
     }
 
     template <class S, class R, Route route> static constexpr Caster<S, R> CasterFor() {
-        if constexpr (route == Route::Identity)
+        if constexpr (route == Route::Identity) {
             return &IdentityCaster<S>;
-        else if constexpr (route == Route::EnumToInteger)
+        } else if constexpr (route == Route::EnumToInteger) {
             return &EnumToInteger<S, R>;
-        else if constexpr (route == Route::IntegerToEnum)
+        } else if constexpr (route == Route::IntegerToEnum) {
             return &IntegerToEnum<S, R>;
-        else if constexpr (route == Route::Matrix)
+        } else if constexpr (route == Route::Matrix) {
             return &MatrixCast<S, R>;
-        else if constexpr (route == Route::Table)
+        } else if constexpr (route == Route::Table) {
             return &TableCast<S, R>;
-        else if constexpr (route == Route::Boxless)
+        } else if constexpr (route == Route::Boxless) {
             return &BoxlessCast<S, R>;
-        else
+        } else {
             return nullptr;
+        }
     }
 
     // The four resolutions of a pair.
@@ -152,38 +155,41 @@ private:
         return std::same_as<S, R> ? Route::Identity : Route::None;
     }
     template <class S, class R> static constexpr Route ConvertibleRoute() {
-        if constexpr (std::same_as<S, R>)
+        if constexpr (std::same_as<S, R>) {
             return Route::Identity;
-        else
+        } else {
             return ConvertibleCreate<S, R>();
+        }
     }
     template <class S, class R> static constexpr Route BoxlessRoute() {
         return std::same_as<S, R> ? Route::Identity : Route::Boxless;
     }
     template <class S, class R> static constexpr Route CastRoute() {
-        if constexpr (std::same_as<S, R>)
+        if constexpr (std::same_as<S, R>) {
             return Route::Identity;
-        else if constexpr (std::is_enum_v<S> && IntegerType<R>)
+        } else if constexpr (std::is_enum_v<S> && IntegerType<R>) {
             return Route::EnumToInteger;
-        else if constexpr (std::is_enum_v<R> && IntegerType<S>)
+        } else if constexpr (std::is_enum_v<R> && IntegerType<S>) {
             return Route::IntegerToEnum;
-        else if constexpr (HasMatrixEntry<S, R>())
+        } else if constexpr (HasMatrixEntry<S, R>()) {
             return Route::Matrix;
-        else if constexpr (Convertible<S>)
+        } else if constexpr (Convertible<S>) {
             return ConvertibleCreate<S, R>();
-        else
+        } else {
             return Route::None;
+        }
     }
     // A convertible source: the matrix, then its own conversion to a table type, then its boxless conversion.
     template <class S, class R> static constexpr Route ConvertibleCreate() {
-        if constexpr (HasMatrixEntry<S, R>())
+        if constexpr (HasMatrixEntry<S, R>()) {
             return Route::Matrix;
-        else if constexpr (TableType<R>)
+        } else if constexpr (TableType<R>) {
             return Route::Table;
-        else if constexpr (BoxlessConvertible<S>)
+        } else if constexpr (BoxlessConvertible<S>) {
             return Route::Boxless;
-        else
+        } else {
             return Route::None;
+        }
     }
 
     template <class S, class... Rs> static constexpr int RowCount() {
@@ -207,14 +213,16 @@ template <class T> struct CastTo {
         if constexpr (std::is_arithmetic_v<S> && std::is_arithmetic_v<T> && !std::same_as<T, bool> &&
                       !std::same_as<S, bool>) {
             if constexpr (std::integral<T> && std::integral<S>) {
-                if (!std::in_range<T>(s))
+                if (!std::in_range<T>(s)) {
                     MatrixDetail::ThrowOverflow("Arithmetic operation resulted in an overflow.");
+                }
                 return static_cast<T>(s);
             } else if constexpr (std::integral<T>) {
                 const long double t = std::trunc(static_cast<long double>(s));
                 if (!(t >= static_cast<long double>(std::numeric_limits<T>::min()) &&
-                      t <= static_cast<long double>(std::numeric_limits<T>::max())))
+                      t <= static_cast<long double>(std::numeric_limits<T>::max()))) {
                     MatrixDetail::ThrowOverflow("Arithmetic operation resulted in an overflow.");
+                }
                 return static_cast<T>(t);
             } else if constexpr (std::same_as<T, float> && std::same_as<S, double>) {
                 return MatrixDetail::NarrowToFloat(s);

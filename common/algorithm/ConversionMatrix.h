@@ -25,32 +25,33 @@ concept SimpleType = std::same_as<T, bool> || std::same_as<T, char16_t> || Integ
 
 // The platform's name of a simple type ("Int32"), for messages.
 template <SimpleType T> constexpr std::string_view SimpleTypeName() {
-    if constexpr (std::same_as<T, bool>)
+    if constexpr (std::same_as<T, bool>) {
         return "Boolean";
-    else if constexpr (std::same_as<T, char16_t>)
+    } else if constexpr (std::same_as<T, char16_t>) {
         return "Char";
-    else if constexpr (std::same_as<T, int8_t>)
+    } else if constexpr (std::same_as<T, int8_t>) {
         return "SByte";
-    else if constexpr (std::same_as<T, uint8_t>)
+    } else if constexpr (std::same_as<T, uint8_t>) {
         return "Byte";
-    else if constexpr (std::same_as<T, int16_t>)
+    } else if constexpr (std::same_as<T, int16_t>) {
         return "Int16";
-    else if constexpr (std::same_as<T, uint16_t>)
+    } else if constexpr (std::same_as<T, uint16_t>) {
         return "UInt16";
-    else if constexpr (std::same_as<T, int32_t>)
+    } else if constexpr (std::same_as<T, int32_t>) {
         return "Int32";
-    else if constexpr (std::same_as<T, uint32_t>)
+    } else if constexpr (std::same_as<T, uint32_t>) {
         return "UInt32";
-    else if constexpr (std::same_as<T, int64_t>)
+    } else if constexpr (std::same_as<T, int64_t>) {
         return "Int64";
-    else if constexpr (std::same_as<T, uint64_t>)
+    } else if constexpr (std::same_as<T, uint64_t>) {
         return "UInt64";
-    else if constexpr (std::same_as<T, float>)
+    } else if constexpr (std::same_as<T, float>) {
         return "Single";
-    else if constexpr (std::same_as<T, double>)
+    } else if constexpr (std::same_as<T, double>) {
         return "Double";
-    else
+    } else {
         return "Decimal";
+    }
 }
 
 // True for the 161 ordered pairs of simple types that the matrix converts: all but Boolean -> Char, Char -> Boolean,
@@ -65,14 +66,15 @@ template <class S, class R> constexpr bool HasMatrixEntry() {
             std::same_as<S, float> || std::same_as<S, double> || std::same_as<S, Data::Decimal>;
         constexpr bool floatingOrDecimalR =
             std::same_as<R, float> || std::same_as<R, double> || std::same_as<R, Data::Decimal>;
-        if constexpr (std::same_as<S, bool> && std::same_as<R, char16_t>)
+        if constexpr (std::same_as<S, bool> && std::same_as<R, char16_t>) {
             return false;
-        else if constexpr (std::same_as<S, char16_t> && (std::same_as<R, bool> || floatingOrDecimalR))
+        } else if constexpr (std::same_as<S, char16_t> && (std::same_as<R, bool> || floatingOrDecimalR)) {
             return false;
-        else if constexpr (floatingOrDecimalS && std::same_as<R, char16_t>)
+        } else if constexpr (floatingOrDecimalS && std::same_as<R, char16_t>) {
             return false;
-        else
+        } else {
             return true;
+        }
     }
 }
 
@@ -81,26 +83,27 @@ namespace MatrixDetail {
 [[noreturn]] void ThrowOverflow(std::string_view message);
 
 template <SimpleType R> constexpr std::string_view OverflowMessage() {
-    if constexpr (std::same_as<R, char16_t>)
+    if constexpr (std::same_as<R, char16_t>) {
         return "Value was either too large or too small for a character.";
-    else if constexpr (std::same_as<R, int8_t>)
+    } else if constexpr (std::same_as<R, int8_t>) {
         return "Value was either too large or too small for a signed byte.";
-    else if constexpr (std::same_as<R, uint8_t>)
+    } else if constexpr (std::same_as<R, uint8_t>) {
         return "Value was either too large or too small for an unsigned byte.";
-    else if constexpr (std::same_as<R, int16_t>)
+    } else if constexpr (std::same_as<R, int16_t>) {
         return "Value was either too large or too small for an Int16.";
-    else if constexpr (std::same_as<R, uint16_t>)
+    } else if constexpr (std::same_as<R, uint16_t>) {
         return "Value was either too large or too small for a UInt16.";
-    else if constexpr (std::same_as<R, int32_t>)
+    } else if constexpr (std::same_as<R, int32_t>) {
         return "Value was either too large or too small for an Int32.";
-    else if constexpr (std::same_as<R, uint32_t>)
+    } else if constexpr (std::same_as<R, uint32_t>) {
         return "Value was either too large or too small for a UInt32.";
-    else if constexpr (std::same_as<R, int64_t>)
+    } else if constexpr (std::same_as<R, int64_t>) {
         return "Value was either too large or too small for an Int64.";
-    else if constexpr (std::same_as<R, uint64_t>)
+    } else if constexpr (std::same_as<R, uint64_t>) {
         return "Value was either too large or too small for a UInt64.";
-    else
+    } else {
         return "Value was either too large or too small for a Decimal.";
+    }
 }
 
 template <class R> [[noreturn]] void Overflow() {
@@ -114,8 +117,9 @@ concept IntegerOrChar = IntegerType<T> || std::same_as<T, char16_t>;
 
 template <IntegerOrChar R, IntegerOrChar S> R IntegerToInteger(S value) {
     const auto v = static_cast<AsInteger<S>>(value);
-    if (!std::in_range<AsInteger<R>>(v))
+    if (!std::in_range<AsInteger<R>>(v)) {
         Overflow<R>();
+    }
     return static_cast<R>(v);
 }
 
@@ -124,10 +128,12 @@ inline double RoundHalfEven(double v) {
     double t = std::trunc(v);
     const double d = v - t;
     const bool odd = std::fmod(t, 2.0) != 0;
-    if (v >= 0 && (d > 0.5 || (d == 0.5 && odd)))
+    if (v >= 0 && (d > 0.5 || (d == 0.5 && odd))) {
         t += 1;
-    if (v < 0 && (d < -0.5 || (d == -0.5 && odd)))
+    }
+    if (v < 0 && (d < -0.5 || (d == -0.5 && odd))) {
         t -= 1;
+    }
     return t;
 }
 
@@ -135,22 +141,26 @@ template <IntegerType R> R FloatingToInteger(double v) {
     if constexpr (sizeof(R) < 4) {
         return IntegerToInteger<R>(FloatingToInteger<int32_t>(v));
     } else if constexpr (std::same_as<R, int32_t>) {
-        if (!(v >= -2147483648.5 && v < 2147483647.5))
+        if (!(v >= -2147483648.5 && v < 2147483647.5)) {
             Overflow<R>();
+        }
         return static_cast<int32_t>(RoundHalfEven(v));
     } else if constexpr (std::same_as<R, uint32_t>) {
-        if (!(v >= -0.5 && v < 4294967295.5))
+        if (!(v >= -0.5 && v < 4294967295.5)) {
             Overflow<R>();
+        }
         return static_cast<uint32_t>(RoundHalfEven(v));
     } else if constexpr (std::same_as<R, int64_t>) {
         const double r = RoundHalfEven(v);
-        if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) {
             Overflow<R>();
+        }
         return static_cast<int64_t>(r);
     } else {
         const double r = RoundHalfEven(v);
-        if (!(r > -1.0 && r < 18446744073709551616.0))
+        if (!(r > -1.0 && r < 18446744073709551616.0)) {
             Overflow<R>();
+        }
         return static_cast<uint64_t>(r);
     }
 }
@@ -170,13 +180,15 @@ inline float NarrowToFloat(double v) {
 template <IntegerType R> R DecimalToInteger(const Data::Decimal& value) {
     if constexpr (std::is_signed_v<R>) {
         int64_t v = 0;
-        if (!value.TryToInt64(v) || !std::in_range<R>(v))
+        if (!value.TryToInt64(v) || !std::in_range<R>(v)) {
             Overflow<R>();
+        }
         return static_cast<R>(v);
     } else {
         uint64_t v = 0;
-        if (!value.TryToUInt64(v) || !std::in_range<R>(v))
+        if (!value.TryToUInt64(v) || !std::in_range<R>(v)) {
             Overflow<R>();
+        }
         return static_cast<R>(v);
     }
 }
@@ -197,15 +209,17 @@ requires(HasMatrixEntry<S, R>()) R ConvertSimple(const S& value) {
     if constexpr (std::same_as<R, S>) {
         return value;
     } else if constexpr (std::same_as<S, bool>) {
-        if constexpr (std::same_as<R, Decimal>)
+        if constexpr (std::same_as<R, Decimal>) {
             return Decimal(value ? 1 : 0);
-        else
+        } else {
             return static_cast<R>(value ? 1 : 0);
+        }
     } else if constexpr (std::same_as<R, bool>) {
-        if constexpr (std::same_as<S, Decimal>)
+        if constexpr (std::same_as<S, Decimal>) {
             return !value.IsZero();
-        else
+        } else {
             return value != 0;
+        }
     } else if constexpr (D::IntegerOrChar<S> && D::IntegerOrChar<R>) {
         return D::IntegerToInteger<R>(value);
     } else if constexpr (IntegerType<S> && floatingR) {
@@ -219,18 +233,20 @@ requires(HasMatrixEntry<S, R>()) R ConvertSimple(const S& value) {
     } else if constexpr (std::same_as<S, double> && std::same_as<R, float>) {
         return D::NarrowToFloat(value);
     } else if constexpr (floatingS && std::same_as<R, Decimal>) {
-        if constexpr (std::same_as<S, float>)
+        if constexpr (std::same_as<S, float>) {
             return Decimal::FromSingle(value);
-        else
+        } else {
             return Decimal::FromDouble(value);
+        }
     } else if constexpr (std::same_as<S, Decimal> && IntegerType<R>) {
         return D::DecimalToInteger<R>(value);
     } else {
         static_assert(std::same_as<S, Decimal> && floatingR);
-        if constexpr (std::same_as<R, float>)
+        if constexpr (std::same_as<R, float>) {
             return value.ToSingle();
-        else
+        } else {
             return value.ToDouble();
+        }
     }
 }
 

@@ -11,10 +11,12 @@ namespace {
 
 std::string_view Trim(std::string_view text) {
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (!text.empty() && isSpace(text.front()))
+    while (!text.empty() && isSpace(text.front())) {
         text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
+    }
+    while (!text.empty() && isSpace(text.back())) {
         text.remove_suffix(1);
+    }
     return text;
 }
 
@@ -23,16 +25,20 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
+    }
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
+        if (x >= 'A' && x <= 'Z') {
             x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
+        }
+        if (y >= 'A' && y <= 'Z') {
             y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
+        }
+        if (x != y) {
             return false;
+        }
     }
     return true;
 }
@@ -60,8 +66,9 @@ size_t Utf16Units(std::string_view text, char16_t& first) {
         } else if (b >= 0x80) {
             cp = 0xFFFD;
         }
-        if (units == 0)
+        if (units == 0) {
             first = cp >= 0x10000 ? static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)) : static_cast<char16_t>(cp);
+        }
         units += cp >= 0x10000 ? 2 : 1;
         i += len;
     }
@@ -80,8 +87,9 @@ std::string Text(bool value) {
 
 std::string Text(char16_t value) {
     uint32_t cp = value;
-    if (cp >= 0xD800 && cp <= 0xDFFF)
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
         cp = 0xFFFD; // a lone surrogate has no UTF-8 form
+    }
     std::string out;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -103,17 +111,20 @@ std::string Text(double value, bool isSingle, const FormatProvider* provider) {
 
 bool ParseBoolean(const std::string& text) {
     const std::string_view t = Trim(text);
-    if (EqualsIgnoreCase(t, "True"))
+    if (EqualsIgnoreCase(t, "True")) {
         return true;
-    if (EqualsIgnoreCase(t, "False"))
+    }
+    if (EqualsIgnoreCase(t, "False")) {
         return false;
+    }
     throw Engine::FormatException("String '" + text + "' was not recognized as a valid Boolean.");
 }
 
 char16_t ParseChar(const std::string& text) {
     char16_t first = 0;
-    if (Utf16Units(text, first) != 1)
+    if (Utf16Units(text, first) != 1) {
         throw Engine::FormatException("String must be exactly one character long.");
+    }
     return first;
 }
 
@@ -127,16 +138,20 @@ bool ParseInteger(const std::string& text, const FormatProvider* provider, bool&
     } else if (t.starts_with(p.positiveSign)) {
         t.remove_prefix(p.positiveSign.size());
     }
-    if (t.empty())
+    if (t.empty()) {
         BadFormat();
-    for (char c : t)
-        if (c < '0' || c > '9')
+    }
+    for (char c : t) {
+        if (c < '0' || c > '9') {
             BadFormat();
+        }
+    }
     magnitude = 0;
     for (char c : t) {
         const uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (magnitude > (UINT64_MAX - digit) / 10)
+        if (magnitude > (UINT64_MAX - digit) / 10) {
             return false;
+        }
         magnitude = magnitude * 10 + digit;
     }
     return true;
@@ -145,12 +160,15 @@ bool ParseInteger(const std::string& text, const FormatProvider* provider, bool&
 double ParseDouble(const std::string& text, const FormatProvider* provider) {
     const FormatProvider& p = FormatProvider::Or(provider);
     const std::string_view t = Trim(text);
-    if (t == p.nanSymbol)
+    if (t == p.nanSymbol) {
         return std::nan("");
-    if (t == p.positiveInfinitySymbol)
+    }
+    if (t == p.positiveInfinitySymbol) {
         return HUGE_VAL;
-    if (t == p.negativeInfinitySymbol)
+    }
+    if (t == p.negativeInfinitySymbol) {
         return -HUGE_VAL;
+    }
     std::string plain;
     for (size_t i = 0; i < t.size();) {
         const std::string_view rest = t.substr(i);
@@ -171,18 +189,21 @@ double ParseDouble(const std::string& text, const FormatProvider* provider) {
     }
     const char* first = plain.data();
     const char* last = plain.data() + plain.size();
-    if (first != last && *first == '+')
+    if (first != last && *first == '+') {
         ++first;
+    }
     double d = 0;
     const auto res = std::from_chars(first, last, d);
-    if (res.ptr != last || first == last)
+    if (res.ptr != last || first == last) {
         BadFormat();
+    }
     if (res.ec == std::errc::result_out_of_range) {
         const size_t e = plain.find_first_of("eE");
         const bool tiny = e != std::string::npos && plain.find('-', e) != std::string::npos;
         d = tiny ? 0.0 : HUGE_VAL;
-        if (plain.starts_with('-'))
+        if (plain.starts_with('-')) {
             d = -d;
+        }
     } else if (res.ec != std::errc()) {
         BadFormat();
     }

@@ -74,14 +74,15 @@ namespace ConvertibleDetail {
 [[noreturn]] void ThrowInvalidCast(const std::string& message);
 
 template <class T> std::string Name() {
-    if constexpr (SimpleType<T>)
+    if constexpr (SimpleType<T>) {
         return std::string(SimpleTypeName<T>());
-    else if constexpr (std::same_as<T, Data::DateTime>)
+    } else if constexpr (std::same_as<T, Data::DateTime>) {
         return "DateTime";
-    else if constexpr (std::same_as<T, std::string>)
+    } else if constexpr (std::same_as<T, std::string>) {
         return "String";
-    else
+    } else {
         return Utils::TypeShortName(typeid(T));
+    }
 }
 
 template <class S, class R> [[noreturn]] void InvalidCast() {
@@ -103,18 +104,22 @@ float ParseSingle(const std::string& text, const FormatProvider* provider);
 template <IntegerType R> R ParseIntegerAs(const std::string& text, const FormatProvider* provider) {
     bool negative = false;
     uint64_t magnitude = 0;
-    if (!ParseInteger(text, provider, negative, magnitude))
+    if (!ParseInteger(text, provider, negative, magnitude)) {
         MatrixDetail::Overflow<R>();
+    }
     if (negative) {
-        if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1)
+        if (magnitude > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1) {
             MatrixDetail::Overflow<R>();
+        }
         const int64_t v = static_cast<int64_t>(0 - magnitude);
-        if (!std::in_range<R>(v))
+        if (!std::in_range<R>(v)) {
             MatrixDetail::Overflow<R>();
+        }
         return static_cast<R>(v);
     }
-    if (!std::in_range<R>(magnitude))
+    if (!std::in_range<R>(magnitude)) {
         MatrixDetail::Overflow<R>();
+    }
     return static_cast<R>(magnitude);
 }
 
@@ -129,36 +134,37 @@ concept Convertible = ConvertibleTraits<T>::kDefined;
 template <TableType R, class S>
 requires Convertible<S> R ConvertWithOwnConversion(const S& s, const FormatProvider* p) {
     using Tr = ConvertibleTraits<S>;
-    if constexpr (std::same_as<R, bool>)
+    if constexpr (std::same_as<R, bool>) {
         return Tr::ToBoolean(s, p);
-    else if constexpr (std::same_as<R, char16_t>)
+    } else if constexpr (std::same_as<R, char16_t>) {
         return Tr::ToChar(s, p);
-    else if constexpr (std::same_as<R, int8_t>)
+    } else if constexpr (std::same_as<R, int8_t>) {
         return Tr::ToSByte(s, p);
-    else if constexpr (std::same_as<R, uint8_t>)
+    } else if constexpr (std::same_as<R, uint8_t>) {
         return Tr::ToByte(s, p);
-    else if constexpr (std::same_as<R, int16_t>)
+    } else if constexpr (std::same_as<R, int16_t>) {
         return Tr::ToInt16(s, p);
-    else if constexpr (std::same_as<R, uint16_t>)
+    } else if constexpr (std::same_as<R, uint16_t>) {
         return Tr::ToUInt16(s, p);
-    else if constexpr (std::same_as<R, int32_t>)
+    } else if constexpr (std::same_as<R, int32_t>) {
         return Tr::ToInt32(s, p);
-    else if constexpr (std::same_as<R, uint32_t>)
+    } else if constexpr (std::same_as<R, uint32_t>) {
         return Tr::ToUInt32(s, p);
-    else if constexpr (std::same_as<R, int64_t>)
+    } else if constexpr (std::same_as<R, int64_t>) {
         return Tr::ToInt64(s, p);
-    else if constexpr (std::same_as<R, uint64_t>)
+    } else if constexpr (std::same_as<R, uint64_t>) {
         return Tr::ToUInt64(s, p);
-    else if constexpr (std::same_as<R, float>)
+    } else if constexpr (std::same_as<R, float>) {
         return Tr::ToSingle(s, p);
-    else if constexpr (std::same_as<R, double>)
+    } else if constexpr (std::same_as<R, double>) {
         return Tr::ToDouble(s, p);
-    else if constexpr (std::same_as<R, Data::Decimal>)
+    } else if constexpr (std::same_as<R, Data::Decimal>) {
         return Tr::ToDecimal(s, p);
-    else if constexpr (std::same_as<R, Data::DateTime>)
+    } else if constexpr (std::same_as<R, Data::DateTime>) {
         return Tr::ToDateTime(s, p);
-    else
+    } else {
         return Tr::ToString(s, p);
+    }
 }
 
 // The platform's general change-type for a convertible value: the value itself for its own type, one of its own
@@ -166,12 +172,14 @@ requires Convertible<S> R ConvertWithOwnConversion(const S& s, const FormatProvi
 template <class S>
 requires Convertible<S> std::any ChangeTypeByOwnConversions(const S& s, const std::type_info& type,
                                                             const FormatProvider* p) {
-    if (type == typeid(S))
+    if (type == typeid(S)) {
         return std::any(s);
+    }
     std::any result;
     auto tryOne = [&]<class R>() {
-        if (!result.has_value() && type == typeid(R))
+        if (!result.has_value() && type == typeid(R)) {
             result = std::any(ConvertWithOwnConversion<R>(s, p));
+        }
     };
     tryOne.template operator()<bool>();
     tryOne.template operator()<char16_t>();
@@ -188,9 +196,10 @@ requires Convertible<S> std::any ChangeTypeByOwnConversions(const S& s, const st
     tryOne.template operator()<Data::Decimal>();
     tryOne.template operator()<Data::DateTime>();
     tryOne.template operator()<std::string>();
-    if (!result.has_value())
+    if (!result.has_value()) {
         ConvertibleDetail::ThrowInvalidCast("Invalid cast from '" + ConvertibleDetail::Name<S>() + "' to '" +
                                             Utils::TypeFullName(type) + "'.");
+    }
     return result;
 }
 
@@ -200,39 +209,41 @@ template <SimpleType T> struct ConvertibleTraits<T> {
     static constexpr bool kDefined = true;
 
     template <class R> static R Via(const T& v) {
-        if constexpr (HasMatrixEntry<T, R>())
+        if constexpr (HasMatrixEntry<T, R>()) {
             return ConvertSimple<R>(v);
-        else
+        } else {
             ConvertibleDetail::InvalidCast<T, R>();
+        }
     }
 
     static TypeCode GetTypeCode(const T&) {
-        if constexpr (std::same_as<T, bool>)
+        if constexpr (std::same_as<T, bool>) {
             return TypeCode::Boolean;
-        else if constexpr (std::same_as<T, char16_t>)
+        } else if constexpr (std::same_as<T, char16_t>) {
             return TypeCode::Char;
-        else if constexpr (std::same_as<T, int8_t>)
+        } else if constexpr (std::same_as<T, int8_t>) {
             return TypeCode::SByte;
-        else if constexpr (std::same_as<T, uint8_t>)
+        } else if constexpr (std::same_as<T, uint8_t>) {
             return TypeCode::Byte;
-        else if constexpr (std::same_as<T, int16_t>)
+        } else if constexpr (std::same_as<T, int16_t>) {
             return TypeCode::Int16;
-        else if constexpr (std::same_as<T, uint16_t>)
+        } else if constexpr (std::same_as<T, uint16_t>) {
             return TypeCode::UInt16;
-        else if constexpr (std::same_as<T, int32_t>)
+        } else if constexpr (std::same_as<T, int32_t>) {
             return TypeCode::Int32;
-        else if constexpr (std::same_as<T, uint32_t>)
+        } else if constexpr (std::same_as<T, uint32_t>) {
             return TypeCode::UInt32;
-        else if constexpr (std::same_as<T, int64_t>)
+        } else if constexpr (std::same_as<T, int64_t>) {
             return TypeCode::Int64;
-        else if constexpr (std::same_as<T, uint64_t>)
+        } else if constexpr (std::same_as<T, uint64_t>) {
             return TypeCode::UInt64;
-        else if constexpr (std::same_as<T, float>)
+        } else if constexpr (std::same_as<T, float>) {
             return TypeCode::Single;
-        else if constexpr (std::same_as<T, double>)
+        } else if constexpr (std::same_as<T, double>) {
             return TypeCode::Double;
-        else
+        } else {
             return TypeCode::Decimal;
+        }
     }
     static bool ToBoolean(const T& v, const FormatProvider*) { return Via<bool>(v); }
     static char16_t ToChar(const T& v, const FormatProvider*) { return Via<char16_t>(v); }
@@ -251,14 +262,15 @@ template <SimpleType T> struct ConvertibleTraits<T> {
         ConvertibleDetail::InvalidCast<T, Data::DateTime>();
     }
     static std::string ToString(const T& v, const FormatProvider* p) {
-        if constexpr (std::same_as<T, bool> || std::same_as<T, char16_t>)
+        if constexpr (std::same_as<T, bool> || std::same_as<T, char16_t>) {
             return ConvertibleDetail::Text(v);
-        else if constexpr (std::same_as<T, Data::Decimal>)
+        } else if constexpr (std::same_as<T, Data::Decimal>) {
             return v.ToString(p);
-        else if constexpr (std::floating_point<T>)
+        } else if constexpr (std::floating_point<T>) {
             return ConvertibleDetail::Text(v, std::same_as<T, float>, p);
-        else
+        } else {
             return Utils::NumberFormat::Format(v, "", p);
+        }
     }
     static std::any ToType(const T& v, const std::type_info& type, const FormatProvider* p) {
         return ChangeTypeByOwnConversions(v, type, p);

@@ -111,16 +111,18 @@ void LogCheckError(const char* pattern, const IInterpolator& interpolator, doubl
 } // namespace
 
 void Interpolators::CheckInterpolator(const IInterpolator& interpolator, int n, double tolerance, double maxDelta) {
-    if (n <= 0)
+    if (n <= 0) {
         return;
+    }
     // The step is divided in single precision, so for n = 1000 the last interval ends just above 1.
     const double step = static_cast<double>(1.0f / static_cast<float>(n));
 
     for (int i = 0; i < n; ++i) {
         const double k0 = step * i, k1 = step * (i + 1);
         const double f0 = interpolator.Map(k0), f1 = interpolator.Map(k1);
-        if (std::abs(f1 - f0) > maxDelta)
+        if (std::abs(f1 - f0) > maxDelta) {
             continue;
+        }
         const double d0 = interpolator.Derivative(k0), d1 = interpolator.Derivative(k1);
         const double dFdk = (f1 - f0) / step;
         if (std::abs(dFdk - d0) > tolerance) {
@@ -140,8 +142,9 @@ void Interpolators::CheckInterpolator(const IInterpolator& interpolator, int n, 
     for (int i = 0; i < n; ++i) {
         const double k0 = step * i, k1 = step * (i + 1);
         const double f0 = interpolator.Map(k0), f1 = interpolator.Map(k1);
-        if (std::abs(f1 - f0) > maxDelta)
+        if (std::abs(f1 - f0) > maxDelta) {
             continue;
+        }
         const double fi = interpolator.Integral(k1) - interpolator.Integral(k0);
         const double iFdk = (f0 + f1) * step * 0.5;
         if (std::abs(iFdk - fi) > tolerance) {
@@ -157,8 +160,9 @@ void Interpolators::TestCalculus() {
     [[maybe_unused]] constexpr Tools::TestInitializeOnLoadMethodAttribute marker{};
     const IInterpolator* all[] = {&linear,        &holdAndChange, &changeAndHold, &easeInQuad,   &easeOutQuad,
                                   &easeInOutQuad, &easeInSine,    &easeOutSine,   &easeInOutSine};
-    for (const IInterpolator* interpolator : all)
+    for (const IInterpolator* interpolator : all) {
         CheckInterpolator(*interpolator, 1000, 0.01, 0.5);
+    }
 }
 
 } // namespace Tolvex::Common::Algorithm

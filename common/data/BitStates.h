@@ -16,8 +16,9 @@ struct BitStates {
     public:
         explicit constexpr BitEnumerator(uint32_t bits) : state(bits) {}
         constexpr bool MoveNext() {
-            if (state == 0)
+            if (state == 0) {
                 return false;
+            }
             const uint32_t low = Private::LowBit(state);
             _current = Private::BitIndex(low);
             state ^= low;
@@ -56,12 +57,14 @@ struct BitStates {
 
     constexpr bool Get(int index) const { return index >= 0 && index <= 31 && (state & (uint32_t{1} << index)) != 0; }
     constexpr void Set(int index, bool value) {
-        if (index < 0 || index > 31)
+        if (index < 0 || index > 31) {
             return;
-        if (value)
+        }
+        if (value) {
             state |= uint32_t{1} << index;
-        else
+        } else {
             state &= ~(uint32_t{1} << index);
+        }
     }
 
     // Index of the lowest set bit; -1 when no bit is set.
@@ -99,8 +102,9 @@ private:
         static constexpr uint32_t MAGIC_NUMBER = 0x05F66A47u;
         static constexpr std::array<int, 32> DECODE = [] {
             std::array<int, 32> table{};
-            for (int i = 0; i < 32; ++i)
+            for (int i = 0; i < 32; ++i) {
                 table[(MAGIC_NUMBER << i) >> 27] = i;
+            }
             return table;
         }();
 

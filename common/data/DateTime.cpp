@@ -46,9 +46,10 @@ int DaysInMonth(int64_t y, int64_t m) {
 } // namespace
 
 DateTime::DateTime(int64_t ticks) : _ticks(ticks) {
-    if (ticks < 0 || ticks > kMaxTicks)
+    if (ticks < 0 || ticks > kMaxTicks) {
         throw Engine::ArgumentOutOfRangeException("Ticks must be between DateTime.MinValue.Ticks and "
                                                   "DateTime.MaxValue.Ticks.");
+    }
 }
 
 DateTime DateTime::UtcNow() {
@@ -70,8 +71,9 @@ std::string DateTime::ToString() const {
         char frac[16];
         std::snprintf(frac, sizeof frac, ".%07lld", static_cast<long long>(fraction));
         std::string f = frac;
-        while (f.back() == '0')
+        while (f.back() == '0') {
             f.pop_back();
+        }
         text += f;
     }
     return text;
@@ -83,27 +85,32 @@ DateTime DateTime::Parse(std::string_view text) {
         throw Engine::FormatException("String '" + original + "' was not recognized as a valid DateTime.");
     };
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front()))
+    while (!text.empty() && isSpace(text.front())) {
         text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
+    }
+    while (!text.empty() && isSpace(text.back())) {
         text.remove_suffix(1);
+    }
     size_t pos = 0;
     auto number = [&](size_t digits) -> int64_t {
-        if (pos + digits > text.size())
+        if (pos + digits > text.size()) {
             bad();
+        }
         int64_t v = 0;
         for (size_t i = 0; i < digits; ++i) {
             const char c = text[pos + i];
-            if (c < '0' || c > '9')
+            if (c < '0' || c > '9') {
                 bad();
+            }
             v = v * 10 + (c - '0');
         }
         pos += digits;
         return v;
     };
     auto expect = [&](char c) {
-        if (pos >= text.size() || text[pos] != c)
+        if (pos >= text.size() || text[pos] != c) {
             bad();
+        }
         ++pos;
     };
     const int64_t y = number(4);
@@ -130,19 +137,24 @@ DateTime DateTime::Parse(std::string_view text) {
                     }
                     ++pos;
                 }
-                if (digits == 0)
+                if (digits == 0) {
                     bad();
-                for (; digits < 7; ++digits)
+                }
+                for (; digits < 7; ++digits) {
                     fraction *= 10;
+                }
             }
         }
     }
-    if (pos < text.size() && text[pos] == 'Z')
+    if (pos < text.size() && text[pos] == 'Z') {
         ++pos;
-    if (pos != text.size())
+    }
+    if (pos != text.size()) {
         bad();
-    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m) || hh > 23 || mm > 59 || ss > 59)
+    }
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m) || hh > 23 || mm > 59 || ss > 59) {
         bad();
+    }
     const int64_t ticks =
         DaysFromCivil(y, m, d) * kTicksPerDay + ((hh * 60 + mm) * 60 + ss) * kTicksPerSecond + fraction;
     return DateTime(ticks);

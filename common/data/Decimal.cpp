@@ -24,14 +24,16 @@ const U128 kMaxMagnitude = (static_cast<U128>(1) << 96) - 1;
 
 U128 Pow10(int n) {
     U128 p = 1;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         p *= 10;
+    }
     return p;
 }
 
 std::string Digits(U128 v) {
-    if (v == 0)
+    if (v == 0) {
         return "0";
+    }
     std::string s;
     while (v != 0) {
         s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
@@ -45,8 +47,9 @@ std::string Digits(U128 v) {
 struct DecimalAccess {
     static U128 Magnitude(const Decimal& d) { return (static_cast<U128>(d._hi) << 64) | d._lo; }
     static Decimal Make(U128 magnitude, int scale, bool negative) {
-        if (magnitude > kMaxMagnitude)
+        if (magnitude > kMaxMagnitude) {
             Overflow();
+        }
         Decimal d;
         d._lo = static_cast<uint64_t>(magnitude);
         d._hi = static_cast<uint32_t>(magnitude >> 64);
@@ -60,8 +63,9 @@ struct DecimalAccess {
         int scale = -exponent;
         if (scale < 0) {
             for (int i = 0; i < -scale; ++i) {
-                if (digits > kMaxMagnitude / 10)
+                if (digits > kMaxMagnitude / 10) {
                     Overflow();
+                }
                 digits *= 10;
             }
             scale = 0;
@@ -81,15 +85,17 @@ struct DecimalAccess {
             digits /= 10;
             --scale;
         }
-        if (digits == 0)
+        if (digits == 0) {
             scale = 0;
+        }
         return Make(digits, scale, negative);
     }
 };
 
 Decimal::Decimal(uint32_t lo, uint32_t mid, uint32_t hi, bool isNegative, int scale) {
-    if (scale < 0 || scale > kMaxScale)
+    if (scale < 0 || scale > kMaxScale) {
         throw Engine::ArgumentOutOfRangeException("Decimal's scale value must be between 0 and 28, inclusive.");
+    }
     _lo = (static_cast<uint64_t>(mid) << 32) | lo;
     _hi = hi;
     _scale = static_cast<uint8_t>(scale);
@@ -99,24 +105,28 @@ Decimal::Decimal(uint32_t lo, uint32_t mid, uint32_t hi, bool isNegative, int sc
 namespace {
 
 Decimal FromFloating(double value, int significantDigits) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         Overflow();
-    if (value == 0)
+    }
+    if (value == 0) {
         return Decimal();
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", significantDigits - 1, std::fabs(value));
     U128 digits = 0;
     int count = 0;
     const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
+    for (; *p && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9') {
             digits = digits * 10 + static_cast<unsigned>(*p - '0');
             ++count;
         }
+    }
     const int exponent = std::atoi(p + 1) - (count - 1);
     // 2^96 is about 7.9e28: anything with a decimal exponent above 28 cannot fit.
-    if (exponent + count - 1 > 28)
+    if (exponent + count - 1 > 28) {
         Overflow();
+    }
     return DecimalAccess::FromDigits(digits, exponent, value < 0);
 }
 
@@ -146,8 +156,9 @@ float Decimal::ToSingle() const {
 }
 
 Decimal Decimal::Round() const {
-    if (_scale == 0)
+    if (_scale == 0) {
         return *this;
+    }
     const U128 p = Pow10(_scale);
     const U128 m = DecimalAccess::Magnitude(*this);
     const U128 q = m / p, r = m % p, half = p / 2;
@@ -159,12 +170,14 @@ bool Decimal::TryToInt64(int64_t& out) const {
     const Decimal r = Round();
     const U128 m = DecimalAccess::Magnitude(r);
     if (r._negative) {
-        if (m > static_cast<U128>(INT64_MAX) + 1)
+        if (m > static_cast<U128>(INT64_MAX) + 1) {
             return false;
+        }
         out = static_cast<int64_t>(0 - static_cast<uint64_t>(m));
     } else {
-        if (m > static_cast<U128>(INT64_MAX))
+        if (m > static_cast<U128>(INT64_MAX)) {
             return false;
+        }
         out = static_cast<int64_t>(m);
     }
     return true;
@@ -173,8 +186,9 @@ bool Decimal::TryToInt64(int64_t& out) const {
 bool Decimal::TryToUInt64(uint64_t& out) const {
     const Decimal r = Round();
     const U128 m = DecimalAccess::Magnitude(r);
-    if ((r._negative && m != 0) || m > static_cast<U128>(UINT64_MAX))
+    if ((r._negative && m != 0) || m > static_cast<U128>(UINT64_MAX)) {
         return false;
+    }
     out = static_cast<uint64_t>(m);
     return true;
 }
@@ -190,8 +204,9 @@ bool Decimal::operator==(const Decimal& other) const {
         return std::pair<U128, int>(m, m == 0 ? 0 : scale);
     };
     const auto a = canonical(*this), b = canonical(other);
-    if (a.first == 0 && b.first == 0)
+    if (a.first == 0 && b.first == 0) {
         return true;
+    }
     return a == b && _negative == other._negative;
 }
 
@@ -199,8 +214,9 @@ std::string Decimal::ToString(const Utils::FormatProvider* provider) const {
     const Utils::FormatProvider& p = Utils::FormatProvider::Or(provider);
     std::string digits = Digits(DecimalAccess::Magnitude(*this));
     if (_scale > 0) {
-        if (digits.size() <= _scale)
+        if (digits.size() <= _scale) {
             digits.insert(0, _scale + 1 - digits.size(), '0');
+        }
         digits.insert(digits.size() - _scale, p.decimalSeparator);
     }
     return (_negative && !IsZero()) ? p.negativeSign + digits : digits;
@@ -211,10 +227,12 @@ Decimal Decimal::Parse(std::string_view text, const Utils::FormatProvider* provi
     auto bad = [] { throw Engine::FormatException("Input string was not in a correct format."); };
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     size_t i = 0, end = text.size();
-    while (i < end && isSpace(text[i]))
+    while (i < end && isSpace(text[i])) {
         ++i;
-    while (end > i && isSpace(text[end - 1]))
+    }
+    while (end > i && isSpace(text[end - 1])) {
         --end;
+    }
     bool negative = false;
     if (text.substr(i).starts_with(p.negativeSign)) {
         negative = true;
@@ -239,24 +257,28 @@ Decimal Decimal::Parse(std::string_view text, const Utils::FormatProvider* provi
             bad();
         }
     }
-    if (intDigits.empty() && fracDigits.empty())
+    if (intDigits.empty() && fracDigits.empty()) {
         bad();
+    }
     U128 m = 0;
     for (char c : intDigits) {
-        if (m > (kMaxMagnitude - 9) / 10)
+        if (m > (kMaxMagnitude - 9) / 10) {
             Overflow();
+        }
         m = m * 10 + static_cast<unsigned>(c - '0');
     }
     int scale = 0;
     size_t k = 0;
     for (; k < fracDigits.size() && scale < kMaxScale; ++k) {
-        if (m > (kMaxMagnitude - 9) / 10)
+        if (m > (kMaxMagnitude - 9) / 10) {
             break;
+        }
         m = m * 10 + static_cast<unsigned>(fracDigits[k] - '0');
         ++scale;
     }
-    if (k < fracDigits.size() && fracDigits[k] >= '5')
+    if (k < fracDigits.size() && fracDigits[k] >= '5') {
         ++m;
+    }
     return DecimalAccess::Make(m, scale, negative);
 }
 

@@ -19,14 +19,16 @@ void Fraction::SetSigned(int32_t integer, int32_t numerator, int32_t denominator
 }
 
 Fraction Fraction::FromIntArray(std::span<const int32_t> arr) {
-    if (arr.size() < 3)
+    if (arr.size() < 3) {
         throw Engine::IndexOutOfRangeException();
+    }
     return Fraction(arr[0], arr[1], arr[2]);
 }
 
 Fraction Fraction::Normalized() const {
-    if (_den == 0)
+    if (_den == 0) {
         return invalid;
+    }
     int32_t q = W::Div(_num, _den);
     int32_t r = W::Sub(_num, W::Mul(q, _den));
     if (r < 0) {
@@ -37,21 +39,24 @@ Fraction Fraction::Normalized() const {
 }
 
 Fraction Fraction::Reduced() const {
-    if (_den == 0)
+    if (_den == 0) {
         return invalid;
+    }
     const int32_t g = MathUtil::GCD(_num, _den);
     return Fraction(_int, W::Div(_num, g), W::Div(_den, g));
 }
 
 int32_t Fraction::Rounded() const {
-    if (_den == 0)
+    if (_den == 0) {
         return 0;
+    }
     return W::Div(W::Add(W::Add(W::Mul(_int, _den), _num), W::Div(_den, 2)), _den);
 }
 
 int32_t Fraction::Ceiling() const {
-    if (_den == 0)
+    if (_den == 0) {
         return 0;
+    }
     return W::Div(W::Sub(W::Add(W::Add(W::Mul(_int, _den), _num), _den), 1), _den);
 }
 
@@ -79,26 +84,30 @@ Fraction operator/(const Fraction& x, const Fraction& y) {
 }
 
 Fraction operator+(const Fraction& x, int32_t n) {
-    if (x._den == 0)
+    if (x._den == 0) {
         return Fraction::invalid;
+    }
     return Fraction(W::Add(x._int, n), x._num, x._den);
 }
 
 Fraction operator-(const Fraction& x, int32_t n) {
-    if (x._den == 0)
+    if (x._den == 0) {
         return Fraction::invalid;
+    }
     return Fraction(W::Sub(x._int, n), x._num, x._den);
 }
 
 Fraction operator*(const Fraction& x, int32_t scale) {
-    if (x._den == 0)
+    if (x._den == 0) {
         return Fraction::invalid;
+    }
     return Fraction(W::Mul(x._int, scale), W::Mul(x._num, scale), x._den).Normalized();
 }
 
 Fraction operator/(const Fraction& x, int32_t denominator) {
-    if (x._den == 0)
+    if (x._den == 0) {
         return Fraction::invalid;
+    }
     return Fraction(0, W::Add(W::Mul(x._int, x._den), x._num), W::Mul(x._den, denominator)).Normalized();
 }
 

@@ -14,15 +14,17 @@ bool FractionJsonConverter::CanConvert(const std::type_info& type) {
 
 void FractionJsonConverter::WriteJson(Utils::JsonWriter& writer, const Fraction& value) {
     writer.WriteStartArray();
-    for (int32_t v : value.ToArray())
+    for (int32_t v : value.ToArray()) {
         writer.WriteValue(v);
+    }
     writer.WriteEndArray();
 }
 
 void FractionJsonConverter::WriteJson(Utils::JsonWriter& writer, const FractionSimple& value) {
     writer.WriteStartArray();
-    for (int32_t v : value.ToArray())
+    for (int32_t v : value.ToArray()) {
         writer.WriteValue(v);
+    }
     writer.WriteEndArray();
 }
 
@@ -45,27 +47,31 @@ std::vector<int32_t> FractionJsonConverter::ReadIntArrayForFraction(Utils::JsonR
 }
 
 Fraction FractionJsonConverter::FractionOfType(const std::vector<int32_t>& values, const Fraction*) {
-    if (values.size() == 3)
+    if (values.size() == 3) {
         return Fraction(values[0], values[1], values[2]);
+    }
     return Fraction(0, values[0], values[1]).Normalized();
 }
 
 FractionSimple FractionJsonConverter::FractionOfType(const std::vector<int32_t>& values, const FractionSimple*) {
     namespace W = Utils::Wrapping;
-    if (values.size() == 3)
+    if (values.size() == 3) {
         return FractionSimple(W::Add(W::Mul(values[0], values[2]), values[1]), values[2]);
+    }
     return FractionSimple(values[0], values[1]);
 }
 
 Fraction FractionJsonConverter::ReadFraction(Utils::JsonReader& reader) {
-    if (reader.TokenType() == JsonToken::Null)
+    if (reader.TokenType() == JsonToken::Null) {
         return Fraction::invalid;
+    }
     return FractionOfType(ReadIntArrayForFraction(reader), static_cast<const Fraction*>(nullptr));
 }
 
 FractionSimple FractionJsonConverter::ReadFractionSimple(Utils::JsonReader& reader) {
-    if (reader.TokenType() == JsonToken::Null)
+    if (reader.TokenType() == JsonToken::Null) {
         return FractionSimple::invalid;
+    }
     return FractionOfType(ReadIntArrayForFraction(reader), static_cast<const FractionSimple*>(nullptr));
 }
 

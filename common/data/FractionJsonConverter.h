@@ -27,10 +27,11 @@ public:
     template <class T>
     requires std::same_as<T, Fraction> || std::same_as<T, FractionSimple>
     static T ReadJson(Utils::JsonReader& reader) {
-        if constexpr (std::same_as<T, Fraction>)
+        if constexpr (std::same_as<T, Fraction>) {
             return ReadFraction(reader);
-        else
+        } else {
             return ReadFractionSimple(reader);
+        }
     }
 
     // Reads "[a, b]" or "[a, b, c]" of 32-bit integers, skipping comments before the array and before each of the

@@ -25,18 +25,22 @@ bool FitsInt32(Int128 v) {
 
 // Nearest integer with ties to even, when it fits 32 bits (not for NaN or the infinities).
 bool Nearest(double x, int64_t& out) {
-    if (!(x > -2147483649.0 && x < 2147483648.0))
+    if (!(x > -2147483649.0 && x < 2147483648.0)) {
         return false;
+    }
     const double i = std::trunc(x);
     const double f = x - i;
     const bool odd = std::fmod(i, 2.0) != 0;
     double r = i;
-    if (x >= 0 && (f > 0.5 || (f == 0.5 && odd)))
+    if (x >= 0 && (f > 0.5 || (f == 0.5 && odd))) {
         r = i + 1;
-    if (x < 0 && (f < -0.5 || (f == -0.5 && odd)))
+    }
+    if (x < 0 && (f < -0.5 || (f == -0.5 && odd))) {
         r = i - 1;
-    if (r < static_cast<double>(kInt32Min) || r > static_cast<double>(kInt32Max))
+    }
+    if (r < static_cast<double>(kInt32Min) || r > static_cast<double>(kInt32Max)) {
         return false;
+    }
     out = static_cast<int64_t>(r);
     return true;
 }
@@ -48,8 +52,9 @@ bool RoundUnder(double x, MathUtil::RoundingMode mode, int64_t& out) {
     case MathUtil::RoundingMode::Floor:
     case MathUtil::RoundingMode::Ceiling: {
         const double r = mode == MathUtil::RoundingMode::Floor ? std::floor(x) : std::ceil(x);
-        if (!(r >= static_cast<double>(kInt32Min) && r <= static_cast<double>(kInt32Max)))
+        if (!(r >= static_cast<double>(kInt32Min) && r <= static_cast<double>(kInt32Max))) {
             return false;
+        }
         out = static_cast<int64_t>(r);
         return true;
     }
@@ -61,8 +66,9 @@ bool RoundUnder(double x, MathUtil::RoundingMode mode, int64_t& out) {
 } // namespace
 
 FractionSimple FractionSimple::Decimal() const {
-    if (_den == 0)
+    if (_den == 0) {
         return invalid;
+    }
     const Fraction mixed = Fraction(0, _num, _den).Normalized();
     return FractionSimple(mixed.Numerator(), _den);
 }
@@ -75,29 +81,34 @@ double FractionSimple::DecimalDouble() const {
 }
 
 FractionSimple FractionSimple::Normalized() const {
-    if (_den == 0)
+    if (_den == 0) {
         return invalid;
-    if (_den < 0)
+    }
+    if (_den < 0) {
         return FractionSimple(W::Neg(_num), W::Neg(_den));
+    }
     return *this;
 }
 
 FractionSimple FractionSimple::Reduced() const {
-    if (_den == 0)
+    if (_den == 0) {
         return invalid;
+    }
     const int32_t g = MathUtil::GCD(_num, _den);
     return FractionSimple(W::Div(_num, g), W::Div(_den, g));
 }
 
 int32_t FractionSimple::Rounded() const {
-    if (_den == 0)
+    if (_den == 0) {
         return 0;
+    }
     return W::Div(W::Add(_num, W::Div(_den, 2)), _den);
 }
 
 int32_t FractionSimple::Ceiling() const {
-    if (_den == 0)
+    if (_den == 0) {
         return 0;
+    }
     return W::Div(W::Sub(W::Add(_num, _den), 1), _den);
 }
 
@@ -106,58 +117,68 @@ FractionSimple::operator Fraction() const {
 }
 
 FractionSimple operator+(FractionSimple x, FractionSimple y) {
-    if (x._den == 0 || y._den == 0)
+    if (x._den == 0 || y._den == 0) {
         return FractionSimple::invalid;
-    if (x._den == y._den)
+    }
+    if (x._den == y._den) {
         return FractionSimple(W::Add(x._num, y._num), x._den);
+    }
     const int32_t g = MathUtil::GCD(x._den, y._den);
     return FractionSimple(W::Add(W::Mul(x._num, W::Div(y._den, g)), W::Mul(y._num, W::Div(x._den, g))),
                           W::Mul(W::Div(y._den, g), x._den));
 }
 
 FractionSimple operator-(FractionSimple x, FractionSimple y) {
-    if (x._den == 0 || y._den == 0)
+    if (x._den == 0 || y._den == 0) {
         return FractionSimple::invalid;
-    if (x._den == y._den)
+    }
+    if (x._den == y._den) {
         return FractionSimple(W::Sub(x._num, y._num), x._den);
+    }
     const int32_t g = MathUtil::GCD(x._den, y._den);
     return FractionSimple(W::Sub(W::Mul(x._num, W::Div(y._den, g)), W::Mul(y._num, W::Div(x._den, g))),
                           W::Mul(W::Div(y._den, g), x._den));
 }
 
 FractionSimple operator*(FractionSimple x, FractionSimple y) {
-    if (x._den == 0 || y._den == 0)
+    if (x._den == 0 || y._den == 0) {
         return FractionSimple::invalid;
+    }
     return FractionSimple(W::Mul(x._num, y._num), W::Mul(x._den, y._den)).Normalized().Reduced();
 }
 
 FractionSimple operator/(FractionSimple x, FractionSimple y) {
-    if (x._den == 0 || y._den == 0)
+    if (x._den == 0 || y._den == 0) {
         return FractionSimple::invalid;
+    }
     return FractionSimple(W::Mul(x._num, y._den), W::Mul(x._den, y._num)).Normalized().Reduced();
 }
 
 FractionSimple operator+(FractionSimple x, int32_t n) {
-    if (x._den == 0)
+    if (x._den == 0) {
         return FractionSimple::invalid;
+    }
     return FractionSimple(W::Add(x._num, W::Mul(n, x._den)), x._den);
 }
 
 FractionSimple operator-(FractionSimple x, int32_t n) {
-    if (x._den == 0)
+    if (x._den == 0) {
         return FractionSimple::invalid;
+    }
     return FractionSimple(W::Sub(x._num, W::Mul(n, x._den)), x._den);
 }
 
 FractionSimple operator*(FractionSimple x, int32_t scale) {
-    if (x._den == 0)
+    if (x._den == 0) {
         return FractionSimple::invalid;
+    }
     return FractionSimple(W::Mul(x._num, scale), x._den).Reduced();
 }
 
 FractionSimple operator/(FractionSimple x, int32_t denominator) {
-    if (x._den == 0)
+    if (x._den == 0) {
         return FractionSimple::invalid;
+    }
     return FractionSimple(x._num, W::Mul(x._den, denominator)).Reduced();
 }
 
@@ -175,23 +196,27 @@ int32_t FractionSimple::GetHashCode() const {
 }
 
 std::string FractionSimple::ToString() const {
-    if (_den == 0)
+    if (_den == 0) {
         return "Invalid";
+    }
     return fmt::format("{0}/{1}", _num, _den);
 }
 
 FractionSimple FractionSimple::FromFloat(double value, int32_t maxDenominator) {
     int64_t k = 0;
-    if (!Nearest(value, k))
+    if (!Nearest(value, k)) {
         return invalid;
+    }
     double r = value - static_cast<double>(k);
     const double step = 1.0 / maxDenominator;
     if (std::abs(r) < step) {
-        if (2 * std::abs(r) < step)
+        if (2 * std::abs(r) < step) {
             return FractionSimple(static_cast<int32_t>(k), 1);
+        }
         const Int128 num = static_cast<Int128>(k) * maxDenominator + (r > 0 ? 1 : -1);
-        if (!FitsInt32(num))
+        if (!FitsInt32(num)) {
             return invalid;
+        }
         return FractionSimple(static_cast<int32_t>(num), maxDenominator);
     }
     // The convergents p/q of [k; t1, t2, ...] by the forward recurrence, exact in 128 bits: the same values the
@@ -202,15 +227,18 @@ FractionSimple FractionSimple::FromFloat(double value, int32_t maxDenominator) {
         r = 1 / r;
         int64_t t = 0;
         // A term beyond 32 bits makes the next denominator exceed any 32-bit bound.
-        if (!Nearest(r, t))
+        if (!Nearest(r, t)) {
             break;
+        }
         const Int128 pNext = t * p + pPrev;
         const Int128 qNext = t * q + qPrev;
         r -= static_cast<double>(t);
-        if ((qNext < 0 ? -qNext : qNext) > maxDenominator)
+        if ((qNext < 0 ? -qNext : qNext) > maxDenominator) {
             break;
-        if (!FitsInt32(pNext))
+        }
+        if (!FitsInt32(pNext)) {
             return invalid;
+        }
         current = FractionSimple(static_cast<int32_t>(pNext), static_cast<int32_t>(qNext));
         pPrev = p;
         qPrev = q;
@@ -222,8 +250,9 @@ FractionSimple FractionSimple::FromFloat(double value, int32_t maxDenominator) {
 
 FractionSimple FractionSimple::FromFloatRounded(double value, int32_t denominator, MathUtil::RoundingMode mode) {
     int64_t rounded = 0;
-    if (!RoundUnder(static_cast<double>(denominator) * value, mode, rounded))
+    if (!RoundUnder(static_cast<double>(denominator) * value, mode, rounded)) {
         return invalid;
+    }
     return FractionSimple(static_cast<int32_t>(rounded), denominator).Normalized();
 }
 

@@ -6,8 +6,9 @@ namespace Tolvex::Common::Data {
 
 namespace {
 std::string RequireName(const char* name) {
-    if (name == nullptr)
+    if (name == nullptr) {
         throw Engine::NullReferenceException();
+    }
     return std::string(name);
 }
 } // namespace

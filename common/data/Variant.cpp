@@ -18,18 +18,22 @@ uint32_t HashCombine(uint32_t a, uint32_t b) {
 }
 
 int32_t FloatHash(float v) {
-    if (v == 0)
+    if (v == 0) {
         v = 0; // +0 and -0 alike
-    if (std::isnan(v))
+    }
+    if (std::isnan(v)) {
         v = std::numeric_limits<float>::quiet_NaN();
+    }
     return std::bit_cast<int32_t>(v);
 }
 
 int32_t DoubleHash(double v) {
-    if (v == 0)
+    if (v == 0) {
         v = 0;
-    if (std::isnan(v))
+    }
+    if (std::isnan(v)) {
         v = std::numeric_limits<double>::quiet_NaN();
+    }
     const uint64_t bits = std::bit_cast<uint64_t>(v);
     return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
 }
@@ -65,25 +69,29 @@ Variant::Variant(std::string v)
       _o(std::make_shared<const BoxOf<std::string>>(std::move(v))) {}
 
 Variant::Variant(const char* v) {
-    if (v != nullptr)
+    if (v != nullptr) {
         *this = Variant(std::string(v));
+    }
 }
 
 bool Variant::Bool() const {
-    if (IsNumeralOrBoolean())
+    if (IsNumeralOrBoolean()) {
         return _f.Numerator() != 0;
+    }
     return _o != nullptr;
 }
 
 const std::string* Variant::String() const {
-    if (_type != VariantType::String || !_o)
+    if (_type != VariantType::String || !_o) {
         return nullptr;
+    }
     return &static_cast<const BoxOf<std::string>&>(*_o).value();
 }
 
 std::any Variant::Object() const {
-    if (_type != VariantType::Object || !_o)
+    if (_type != VariantType::Object || !_o) {
         return {};
+    }
     return _o->Value();
 }
 
@@ -93,11 +101,13 @@ bool Variant::IsStringEmpty() const {
 }
 
 bool Variant::IsStringWhiteSpace() const {
-    if (_type != VariantType::String)
+    if (_type != VariantType::String) {
         return false;
+    }
     const std::string* s = String();
-    if (s == nullptr)
+    if (s == nullptr) {
         return true;
+    }
     for (size_t i = 0; i < s->size();) {
         const auto b = static_cast<unsigned char>((*s)[i]);
         uint32_t cp = b;
@@ -110,16 +120,18 @@ bool Variant::IsStringWhiteSpace() const {
             len = 2;
             cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>((*s)[i + 1]) & 0x3Fu);
         }
-        if (b >= 0xF0 || !IsWhiteSpace(cp))
+        if (b >= 0xF0 || !IsWhiteSpace(cp)) {
             return false;
+        }
         i += len;
     }
     return true;
 }
 
 bool Variant::HasValueOfType(VariantType targetType, bool allowConversion) const {
-    if (targetType == _type || _type == VariantType::None)
+    if (targetType == _type || _type == VariantType::None) {
         return true;
+    }
     switch (targetType) {
     case VariantType::Bool:
         return true;
@@ -187,12 +199,15 @@ Data::DateTime Variant::ToDateTime(const Utils::FormatProvider*) const {
 }
 
 std::any Variant::ToType(const std::type_info& type, const Utils::FormatProvider* provider) const {
-    if (type == typeFraction)
+    if (type == typeFraction) {
         return std::any(Fraction());
-    if (type == typeFractionSimple)
+    }
+    if (type == typeFractionSimple) {
         return std::any(_f);
-    if (_type == VariantType::Object && _o)
+    }
+    if (_type == VariantType::Object && _o) {
         return _o->ChangeType(type, provider);
+    }
     throw Engine::InvalidCastException(
         fmt::format("Variant: Conversion to type {0} is undefined.", Utils::TypeFullName(type)));
 }
@@ -222,8 +237,9 @@ std::string Variant::ToString(std::string_view format, const Utils::FormatProvid
 }
 
 bool Variant::Equals(const Variant& other) const {
-    if (_type != other._type)
+    if (_type != other._type) {
         return false;
+    }
     switch (_type) {
     case VariantType::None:
         return true;
@@ -244,19 +260,22 @@ bool Variant::Equals(const Variant& other) const {
     case VariantType::String:
         return *String() == *other.String();
     case VariantType::Object:
-        if (_o == other._o)
+        if (_o == other._o) {
             return true;
-        if (!_o || !other._o)
+        }
+        if (!_o || !other._o) {
             return false;
+        }
         return _o->Equals(*other._o);
     }
     return false;
 }
 
 int32_t Variant::GetHashCode(bool withVariantType) const {
-    if (withVariantType)
+    if (withVariantType) {
         return static_cast<int32_t>(
             HashCombine(static_cast<uint32_t>(GetHashCode(false)), static_cast<uint32_t>(_type)));
+    }
     switch (_type) {
     case VariantType::Bool:
         return _f.Numerator() != 0 ? 1 : 0;

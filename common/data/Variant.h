@@ -101,17 +101,20 @@ public:
     std::any ToObject() const;
     template <class T> T ToObject() const {
         const std::any value = ToObject();
-        if (const T* p = std::any_cast<T>(&value))
+        if (const T* p = std::any_cast<T>(&value)) {
             return *p;
+        }
         return T{};
     }
     // The object of an Object variant when it is a T, else T's default value.
     template <class T> T GetObject() const {
-        if (_type != VariantType::Object || !_o)
+        if (_type != VariantType::Object || !_o) {
             return T{};
+        }
         const std::any value = _o->Value();
-        if (const T* p = std::any_cast<T>(&value))
+        if (const T* p = std::any_cast<T>(&value)) {
             return *p;
+        }
         return T{};
     }
 
@@ -200,10 +203,12 @@ public:
     std::any Value() const override { return std::any(_value); }
 
     bool Equals(const ObjectBox& other) const override {
-        if (this == &other)
+        if (this == &other) {
             return true;
-        if (other.Type() != typeid(T))
+        }
+        if (other.Type() != typeid(T)) {
             return false;
+        }
         const T& b = static_cast<const BoxOf<T>&>(other)._value;
         if constexpr (requires {
                           { _value.Equals(b) } -> std::convertible_to<bool>;
@@ -247,8 +252,9 @@ public:
     }
 
     std::any ChangeType(const std::type_info& type, const Utils::FormatProvider* provider) const override {
-        if (type == typeid(T))
+        if (type == typeid(T)) {
             return std::any(_value);
+        }
         if constexpr (Algorithm::Convertible<T>) {
             return Algorithm::ConvertibleTraits<T>::ToType(_value, type, provider);
         } else {
@@ -278,11 +284,13 @@ private:
 
 template <class T> void Variant::SetObject(T value) {
     if constexpr (std::same_as<T, std::any>) {
-        if (!value.has_value())
+        if (!value.has_value()) {
             return; // a missing object: None
+        }
     } else if constexpr (std::is_pointer_v<T> || requires { value == nullptr; }) {
-        if (value == nullptr)
+        if (value == nullptr) {
             return;
+        }
     }
     _type = VariantType::Object;
     _f = Data::FractionSimple::invalid;

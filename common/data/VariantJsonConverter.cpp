@@ -50,8 +50,9 @@ Variant VariantJsonConverter::ReadJson(Utils::JsonReader& reader, const Variant*
     switch (reader.TokenType()) {
     case JsonToken::StartArray: {
         const auto values = FractionJsonConverter::ReadIntArrayForFraction(reader);
-        if (values.size() == 3)
+        if (values.size() == 3) {
             return Variant(Data::Fraction(values[0], values[1], values[2]));
+        }
         return Variant(Data::FractionSimple(values[0], values[1]));
     }
     case JsonToken::Integer:

@@ -27,12 +27,15 @@ template <ThreeWayResult R> constexpr int ToCompareInt(R answer) {
 // The three-way comparison of two floating-point numbers in the total order in which NaN precedes every number and
 // equals itself: -1, 0 or 1. The chart records sort by it, and so does the game's quicksort for plain numbers.
 template <std::floating_point T> constexpr int CompareFloat(T a, T b) {
-    if (a < b)
+    if (a < b) {
         return -1;
-    if (b < a)
+    }
+    if (b < a) {
         return 1;
-    if (a == b)
+    }
+    if (a == b) {
         return 0;
+    }
     const bool aNaN = a != a, bNaN = b != b;
     return aNaN == bNaN ? 0 : (aNaN ? -1 : 1);
 }

@@ -95,8 +95,9 @@ void JsonReader::Fail(const std::string& message) const {
 void JsonReader::SkipWhitespace() {
     while (!AtEnd()) {
         const char c = _text[_pos];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
             break;
+        }
         ++_pos;
     }
 }
@@ -132,8 +133,9 @@ bool JsonReader::ReadToken() {
     case Expect::Done:
         Fail("Additional text encountered after finished reading JSON content: " + Printable(c) + ".");
     case Expect::ValueOrEnd:
-        if (c == ']')
+        if (c == ']') {
             return closeContainer(JsonToken::EndArray);
+        }
         [[fallthrough]];
     case Expect::Value:
         ReadValue();
@@ -144,26 +146,31 @@ bool JsonReader::ReadToken() {
             _expect = inArray ? Expect::Value : Expect::Property;
             return ReadToken();
         }
-        if (c == ']' && inArray)
+        if (c == ']' && inArray) {
             return closeContainer(JsonToken::EndArray);
-        if (c == '}' && inObject)
+        }
+        if (c == '}' && inObject) {
             return closeContainer(JsonToken::EndObject);
+        }
         Fail("After parsing a value an unexpected character was encountered: " + Printable(c) + ".");
     case Expect::PropertyOrEnd:
-        if (c == '}')
+        if (c == '}') {
             return closeContainer(JsonToken::EndObject);
+        }
         [[fallthrough]];
     case Expect::Property:
-        if (c != '"')
+        if (c != '"') {
             Fail("Invalid property identifier character: " + Printable(c) + ".");
+        }
         _value = ReadString('"');
         _token = JsonToken::PropertyName;
         _depth = static_cast<int>(_stack.size());
         _expect = Expect::Colon;
         return true;
     case Expect::Colon:
-        if (c != ':')
+        if (c != ':') {
             Fail("Invalid character after parsing property name. Expected ':' but got: " + Printable(c) + ".");
+        }
         ++_pos;
         _expect = Expect::Value;
         return ReadToken();
@@ -177,21 +184,24 @@ void JsonReader::ValueDone() {
 
 void JsonReader::ReadComment() {
     _depth = static_cast<int>(_stack.size());
-    if (_pos + 1 >= _text.size())
+    if (_pos + 1 >= _text.size()) {
         Fail("Unexpected end while parsing comment.");
+    }
     const char kind = _text[_pos + 1];
     if (kind == '/') {
         const size_t start = _pos + 2;
         size_t end = _text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = _text.size();
+        }
         _value = _text.substr(start, end - start);
         _pos = end;
     } else if (kind == '*') {
         const size_t start = _pos + 2;
         const size_t end = _text.find("*/", start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             Fail("Unexpected end while parsing comment.");
+        }
         _value = _text.substr(start, end - start);
         _pos = end + 2;
     } else {
@@ -201,11 +211,13 @@ void JsonReader::ReadComment() {
 }
 
 bool JsonReader::ReadLiteral(std::string_view literal) {
-    if (_text.compare(_pos, literal.size(), literal) != 0)
+    if (_text.compare(_pos, literal.size(), literal) != 0) {
         return false;
+    }
     const size_t end = _pos + literal.size();
-    if (end < _text.size() && !IsDelimiter(_text[end]))
+    if (end < _text.size() && !IsDelimiter(_text[end])) {
         return false;
+    }
     _pos = end;
     return true;
 }
@@ -268,12 +280,14 @@ void JsonReader::ReadNumber() {
     bool isFloat = false;
     auto digits = [&] {
         const size_t from = _pos;
-        while (!AtEnd() && _text[_pos] >= '0' && _text[_pos] <= '9')
+        while (!AtEnd() && _text[_pos] >= '0' && _text[_pos] <= '9') {
             ++_pos;
+        }
         return _pos > from;
     };
-    if (_text[_pos] == '-')
+    if (_text[_pos] == '-') {
         ++_pos;
+    }
     bool ok = digits();
     if (ok && !AtEnd() && _text[_pos] == '.') {
         ++_pos;
@@ -283,8 +297,9 @@ void JsonReader::ReadNumber() {
     if (ok && !AtEnd() && (_text[_pos] == 'e' || _text[_pos] == 'E')) {
         ++_pos;
         isFloat = true;
-        if (!AtEnd() && (_text[_pos] == '+' || _text[_pos] == '-'))
+        if (!AtEnd() && (_text[_pos] == '+' || _text[_pos] == '-')) {
             ++_pos;
+        }
         ok = digits();
     }
     if (!ok || (!AtEnd() && !IsDelimiter(_text[_pos]))) {
@@ -296,10 +311,11 @@ void JsonReader::ReadNumber() {
     if (!isFloat) {
         int64_t v = 0;
         auto res = std::from_chars(first, last, v);
-        if (res.ec == std::errc::result_out_of_range)
+        if (res.ec == std::errc::result_out_of_range) {
             _value = std::string(first, last);
-        else
+        } else {
             _value = v;
+        }
         _token = JsonToken::Integer;
         return;
     }
@@ -311,8 +327,9 @@ void JsonReader::ReadNumber() {
         const size_t e = text.find_first_of("eE");
         const bool tiny = e != std::string_view::npos && text.substr(e + 1).starts_with('-');
         d = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        if (text.starts_with('-'))
+        if (text.starts_with('-')) {
             d = -d;
+        }
     }
     _value = d;
     _token = JsonToken::Float;
@@ -322,35 +339,40 @@ std::string JsonReader::ReadString(char quote) {
     ++_pos;
     std::string out;
     auto hex4 = [&]() -> uint32_t {
-        if (_pos + 4 > _text.size())
+        if (_pos + 4 > _text.size()) {
             Fail("Unexpected end while parsing Unicode escape sequence.");
+        }
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
             const char h = _text[_pos++];
             v <<= 4;
-            if (h >= '0' && h <= '9')
+            if (h >= '0' && h <= '9') {
                 v |= static_cast<uint32_t>(h - '0');
-            else if (h >= 'a' && h <= 'f')
+            } else if (h >= 'a' && h <= 'f') {
                 v |= static_cast<uint32_t>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F')
+            } else if (h >= 'A' && h <= 'F') {
                 v |= static_cast<uint32_t>(h - 'A' + 10);
-            else
+            } else {
                 Fail("Invalid Unicode escape sequence.");
+            }
         }
         return v;
     };
     while (true) {
-        if (AtEnd())
+        if (AtEnd()) {
             Fail(std::string("Unterminated string. Expected delimiter: ") + quote + ".");
+        }
         const char c = _text[_pos++];
-        if (c == quote)
+        if (c == quote) {
             return out;
+        }
         if (c != '\\') {
             out += c;
             continue;
         }
-        if (AtEnd())
+        if (AtEnd()) {
             Fail(std::string("Unterminated string. Expected delimiter: ") + quote + ".");
+        }
         const char e = _text[_pos++];
         switch (e) {
         case '"':
@@ -410,34 +432,42 @@ std::string JsonReader::ReadString(char quote) {
 
 int32_t JsonReader::Int32Value() const {
     if (const int64_t* v = std::get_if<int64_t>(&_value)) {
-        if (*v >= std::numeric_limits<int32_t>::min() && *v <= std::numeric_limits<int32_t>::max())
+        if (*v >= std::numeric_limits<int32_t>::min() && *v <= std::numeric_limits<int32_t>::max()) {
             return static_cast<int32_t>(*v);
+        }
     }
-    if (_token != JsonToken::Integer)
+    if (_token != JsonToken::Integer) {
         throw JsonReaderException("Unexpected token when reading integer: " + std::string(Utils::ToString(_token)) +
                                   ".");
+    }
     throw JsonReaderException("JSON integer " + ValueText() + " is too large or small for an Int32.");
 }
 
 std::string JsonReader::ValueText() const {
-    if (const int64_t* v = std::get_if<int64_t>(&_value))
+    if (const int64_t* v = std::get_if<int64_t>(&_value)) {
         return std::to_string(*v);
-    if (const double* d = std::get_if<double>(&_value))
+    }
+    if (const double* d = std::get_if<double>(&_value)) {
         return NumberFormat::Format(*d, "R");
-    if (const bool* b = std::get_if<bool>(&_value))
+    }
+    if (const bool* b = std::get_if<bool>(&_value)) {
         return *b ? "true" : "false";
-    if (const std::string* s = std::get_if<std::string>(&_value))
+    }
+    if (const std::string* s = std::get_if<std::string>(&_value)) {
         return *s;
+    }
     return {};
 }
 
 void JsonReader::Skip() {
-    if (_token != JsonToken::StartObject && _token != JsonToken::StartArray)
+    if (_token != JsonToken::StartObject && _token != JsonToken::StartArray) {
         return;
+    }
     const int depth = _depth;
     while (Read()) {
-        if ((_token == JsonToken::EndObject || _token == JsonToken::EndArray) && _depth == depth)
+        if ((_token == JsonToken::EndObject || _token == JsonToken::EndArray) && _depth == depth) {
             return;
+        }
     }
 }
 

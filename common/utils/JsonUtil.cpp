@@ -7,21 +7,25 @@
 namespace Tolvex::Common::Utils {
 
 void JsonUtil::ReadAndAssertSuccess(JsonReader& reader) {
-    if (!reader.Read())
+    if (!reader.Read()) {
         throw JsonSerializationException("Unexpected end when reading JSON.");
+    }
 }
 
 bool JsonUtil::ReadOnToken(JsonReader& reader, JsonToken token) {
-    if (reader.TokenType() != token)
+    if (reader.TokenType() != token) {
         return false;
+    }
     ReadAndAssertSuccess(reader);
     return true;
 }
 
 bool JsonUtil::ReadOnToken(JsonReader& reader, std::initializer_list<JsonToken> tokens) {
-    for (JsonToken token : tokens)
-        if (ReadOnToken(reader, token))
+    for (JsonToken token : tokens) {
+        if (ReadOnToken(reader, token)) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -33,9 +37,10 @@ JsonToken JsonUtil::NonCommentToken(JsonReader& reader) {
 
 void JsonUtil::AssumeToken(JsonReader& reader, JsonToken token) {
     const JsonToken reached = NonCommentToken(reader);
-    if (reached != token)
+    if (reached != token) {
         throw JsonReaderException(
             fmt::format("Unexpected token type {0}, expected {1}.", ToString(reached), ToString(token)));
+    }
 }
 
 void JsonUtil::ReadAndAssumeToken(JsonReader& reader, JsonToken token) {

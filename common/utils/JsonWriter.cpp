@@ -11,8 +11,9 @@ namespace Tolvex::Common::Utils {
 namespace {
 
 std::string FloatingText(std::string text) {
-    if (text.find_first_of(".eE") == std::string::npos)
+    if (text.find_first_of(".eE") == std::string::npos) {
         text += ".0";
+    }
     return text;
 }
 
@@ -28,14 +29,17 @@ void JsonWriter::BeforeValue() {
         _afterPropertyName = false;
         return;
     }
-    if (_open.empty())
+    if (_open.empty()) {
         return;
+    }
     Container& container = _open.back();
     const bool indented = _formatting == Formatting::Indented;
-    if (container.hasItem)
+    if (container.hasItem) {
         _text += indented && container.oneLine ? ", " : ",";
-    if (indented && !container.oneLine)
+    }
+    if (indented && !container.oneLine) {
         NewLine();
+    }
     container.hasItem = true;
 }
 
@@ -46,12 +50,14 @@ void JsonWriter::WriteStart(char bracket, bool oneLine) {
 }
 
 void JsonWriter::WriteEnd(char bracket) {
-    if (_open.empty())
+    if (_open.empty()) {
         throw JsonWriterException("No token to close.");
+    }
     const Container container = _open.back();
     _open.pop_back();
-    if (_formatting == Formatting::Indented && container.hasItem && !container.oneLine)
+    if (_formatting == Formatting::Indented && container.hasItem && !container.oneLine) {
         NewLine();
+    }
     _text += bracket;
 }
 
@@ -94,14 +100,16 @@ void JsonWriter::WriteValue(bool value) {
 }
 
 void JsonWriter::WriteValue(double value) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return WriteValue(NumberFormat::Format(value, "R"));
+    }
     WriteNumber(FloatingText(NumberFormat::Format(value, "R")));
 }
 
 void JsonWriter::WriteValue(float value) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return WriteValue(NumberFormat::Format(value, "R"));
+    }
     WriteNumber(FloatingText(NumberFormat::Format(value, "R")));
 }
 

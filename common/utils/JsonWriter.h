@@ -37,10 +37,11 @@ public:
     void WriteValue(const std::string& value) { WriteValue(std::string_view(value)); }
     template <std::integral T>
     requires(!std::same_as<T, bool>) void WriteValue(T value) {
-        if constexpr (std::is_signed_v<T>)
+        if constexpr (std::is_signed_v<T>) {
             WriteNumber(std::to_string(static_cast<int64_t>(value)));
-        else
+        } else {
             WriteNumber(std::to_string(static_cast<uint64_t>(value)));
+        }
     }
     // A value whose JSON text the caller has made (a number in a format of its own, say), written as it stands.
     void WriteRawValue(std::string_view json);

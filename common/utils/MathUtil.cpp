@@ -15,12 +15,15 @@ constexpr float kHalfPi = 1.5707964f;
 
 // Narrows an integral double, saturating outside the 32-bit range; NaN gives 0.
 int ToInt32(double rounded) {
-    if (std::isnan(rounded))
+    if (std::isnan(rounded)) {
         return 0;
-    if (rounded >= 2147483647.0)
+    }
+    if (rounded >= 2147483647.0) {
         return std::numeric_limits<int>::max();
-    if (rounded <= -2147483648.0)
+    }
+    if (rounded <= -2147483648.0) {
         return std::numeric_limits<int>::min();
+    }
     return static_cast<int>(rounded);
 }
 
@@ -30,26 +33,31 @@ double RoundHalfEven(double value) {
     const double f = value - i;
     const bool odd = std::fmod(i, 2.0) != 0;
     if (value >= 0) {
-        if (f > 0.5 || (f == 0.5 && odd))
+        if (f > 0.5 || (f == 0.5 && odd)) {
             return i + 1;
+        }
         return i;
     }
-    if (f < -0.5 || (f == -0.5 && odd))
+    if (f < -0.5 || (f == -0.5 && odd)) {
         return i - 1;
+    }
     return i;
 }
 
 template <class T> int Sign(T value) {
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         throw ArithmeticException("Function does not accept floating point Not-a-Number values.");
+    }
     return value > 0 ? 1 : (value < 0 ? -1 : 0);
 }
 
 template <class T> T ClampT(T value, T min, T max) {
-    if (value < min)
+    if (value < min) {
         return min;
-    if (value > max)
+    }
+    if (value > max) {
         return max;
+    }
     return value;
 }
 
@@ -202,15 +210,17 @@ float MathUtil::FastAtanRaw(float z) {
 }
 
 float MathUtil::FastAtan(float z) {
-    if (std::abs(z) < 1)
+    if (std::abs(z) < 1) {
         return FastAtanRaw(z);
+    }
     const float w = 1 / z;
     return (z > 0 ? kHalfPi : -kHalfPi) - FastAtanRaw(w);
 }
 
 float MathUtil::FastAtan2(float y, float x) {
-    if (y == 0 && x == 0)
+    if (y == 0 && x == 0) {
         return 0;
+    }
     if (std::abs(x) > std::abs(y)) {
         const float r = y / x;
         const float q = x > 0 ? 0.0f : (y >= 0 ? kPi : -kPi);
@@ -231,11 +241,13 @@ float MathUtil::RatioFromSinRadians(float angleDividend, float angleDivisor) {
 float MathUtil::LowerBoundAngle(float degrees, float lowerBound) {
     float d = degrees - lowerBound;
     d = Clamp(d - std::floor(d / 360) * 360, 0.0f, 360.0f);
-    if (d > 180)
+    if (d > 180) {
         d -= 360;
+    }
     float result = d + lowerBound;
-    if (d < 0)
+    if (d < 0) {
         result += 360;
+    }
     return result;
 }
 

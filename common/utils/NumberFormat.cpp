@@ -8,15 +8,19 @@ namespace {
 
 // The engine formats in the "en" culture; a provider with other symbols gets them swapped in.
 std::string WithSymbols(std::string text, const FormatProvider* provider) {
-    if (provider == nullptr)
+    if (provider == nullptr) {
         return text;
+    }
     const FormatProvider& p = *provider;
-    if (text == "NaN")
+    if (text == "NaN") {
         return p.nanSymbol;
-    if (text == "Infinity")
+    }
+    if (text == "Infinity") {
         return p.positiveInfinitySymbol;
-    if (text == "-Infinity")
+    }
+    if (text == "-Infinity") {
         return p.negativeInfinitySymbol;
+    }
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -50,8 +54,9 @@ std::string NumberFormat::FormatInteger(bool negative, uint64_t magnitude, uint6
     std::string text;
     if (negative) {
         int64_t value = static_cast<int64_t>(bits);
-        if (bitWidth < 64)
+        if (bitWidth < 64) {
             value = static_cast<int64_t>(0 - magnitude);
+        }
         switch (bitWidth) {
         case 8:
             text = Engine::FormatNumber(static_cast<int8_t>(value), format);

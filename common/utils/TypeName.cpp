@@ -8,8 +8,9 @@
 namespace Tolvex::Common::Utils {
 
 std::string TypeFullName(const std::type_info& type) {
-    if (type == typeid(std::string))
+    if (type == typeid(std::string)) {
         return "std::string";
+    }
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                      std::free);
@@ -19,10 +20,12 @@ std::string TypeFullName(const std::type_info& type) {
 std::string TypeShortName(const std::type_info& type) {
     std::string name = TypeFullName(type);
     // Drop template arguments, then every enclosing namespace or class.
-    if (size_t angle = name.find('<'); angle != std::string::npos)
+    if (size_t angle = name.find('<'); angle != std::string::npos) {
         name.erase(angle);
-    if (size_t colon = name.rfind("::"); colon != std::string::npos)
+    }
+    if (size_t colon = name.rfind("::"); colon != std::string::npos) {
         name.erase(0, colon + 2);
+    }
     return name;
 }
 

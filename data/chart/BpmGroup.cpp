@@ -7,10 +7,12 @@ namespace ORVANE::Data {
 using Tolvex::Common::Utils::CompareFloat;
 
 int BpmGroup::CompareTo(const BpmGroup* other) const {
-    if (other == this)
+    if (other == this) {
         return 0;
-    if (other == nullptr)
+    }
+    if (other == nullptr) {
         return 1;
+    }
     return CompareFloat(ChangeBeat, other->ChangeBeat);
 }
 

@@ -16,8 +16,9 @@ template <class T> using ChartArray = std::optional<std::vector<std::shared_ptr<
 
 // A new array of `length` unfilled slots; a negative length throws Engine::ArgumentOutOfRangeException.
 template <class T> ChartArray<T> MakeChartArray(long long length) {
-    if (length < 0)
+    if (length < 0) {
         throw Engine::ArgumentOutOfRangeException("An array cannot have a negative length.");
+    }
     return std::vector<std::shared_ptr<T>>(static_cast<std::size_t>(length));
 }
 

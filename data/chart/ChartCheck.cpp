@@ -18,8 +18,9 @@ using Data::TrackEvent;
 
 template <class T> std::size_t Filled(const std::vector<std::shared_ptr<T>>& slots) {
     std::size_t filled = 0;
-    for (const auto& slot : slots)
+    for (const auto& slot : slots) {
         filled += slot != nullptr ? 1 : 0;
+    }
     return filled;
 }
 
@@ -32,8 +33,9 @@ template <class T> void RequireFilled(const std::vector<std::shared_ptr<T>>& slo
 }
 
 void RequireFilled(const ChartArray<TrackEvent>* events, const std::string& what) {
-    if (events != nullptr && *events)
+    if (events != nullptr && *events) {
         RequireFilled(**events, what);
+    }
 }
 
 // Follows each track's binding from track to track; a walk that comes back to a track on its own path is a cycle.
@@ -46,52 +48,64 @@ template <class Next> void RequireNoCycle(std::size_t count, Next next, const ch
             state[k] = OnPath;
             k = next(k);
         }
-        if (k < count && state[k] == OnPath)
+        if (k < count && state[k] == OnPath) {
             Fail("The " + std::string(kind) + " bindings of the tracks form a cycle through track " +
                  std::to_string(k) + ".");
-        for (k = start; k < count && state[k] == OnPath; k = next(k))
+        }
+        for (k = start; k < count && state[k] == OnPath; k = next(k)) {
             state[k] = Done;
+        }
     }
 }
 
 } // namespace
 
 void ChartCheck::RequireTempo(float targetBpm) {
-    if (!(targetBpm > 0))
+    if (!(targetBpm > 0)) {
         Fail("The tempo " + ChartNumber::FormatFloat(targetBpm) + " is not above 0.");
+    }
 }
 
 void ChartCheck::RequireComplete(const Data::ChartData& chart) {
-    if (!chart.BpmGroups || chart.BpmGroups->empty())
+    if (!chart.BpmGroups || chart.BpmGroups->empty()) {
         Fail("The chart has no tempo.");
+    }
     RequireFilled(*chart.BpmGroups, "Tempo groups");
-    if (!chart.Tracks)
+    if (!chart.Tracks) {
         Fail("The chart declares no tracks.");
+    }
     const auto& tracks = *chart.Tracks;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const std::string track = "Track " + std::to_string(i);
-        if (tracks[i] == nullptr)
+        if (tracks[i] == nullptr) {
             Fail(track + " is declared but has no track line.");
-        if (!tracks[i]->Notes)
+        }
+        if (!tracks[i]->Notes) {
             Fail(track + " has no note array.");
+        }
         RequireFilled(*tracks[i]->Notes, track + ", notes");
-        if (!tracks[i]->EventLayers)
+        if (!tracks[i]->EventLayers) {
             Fail(track + " has no event layers.");
+        }
         const auto& layers = *tracks[i]->EventLayers;
         for (std::size_t l = 0; l < layers.size(); ++l) {
             const std::string layer = track + ", layer " + std::to_string(l);
-            if (layers[l] == nullptr)
+            if (layers[l] == nullptr) {
                 Fail(layer + " is declared but has no events.");
-            for (int kind = 0; kind < Data::EventLayerData::EventRange; ++kind)
+            }
+            for (int kind = 0; kind < Data::EventLayerData::EventRange; ++kind) {
                 RequireFilled(layers[l]->GetEventByIndex(kind), layer + ", event kind " + std::to_string(kind));
+            }
         }
     }
-    for (int kind = 0; kind < Data::CameraData::EventRange; ++kind)
+    for (int kind = 0; kind < Data::CameraData::EventRange; ++kind) {
         RequireFilled(chart.Camera.GetEventByIndex(kind), "Camera, event kind " + std::to_string(kind));
+    }
     for (std::size_t s = 0; s < chart.Storyboards.size(); ++s) {
         const std::string storyboard = "Storyboard " + std::to_string(s);
-        if (chart.Storyboards[s] == nullptr)
+        if (chart.Storyboards[s] == nullptr) {
             Fail(storyboard + " is declared but has no storyboard line.");
+        }
         for (int kind = 0; kind < Data::StoryboardData::EventRange; ++kind) {
             RequireFilled(chart.Storyboards[s]->GetEventByIndex(kind),
                           storyboard + ", event kind " + std::to_string(kind));
@@ -100,8 +114,9 @@ void ChartCheck::RequireComplete(const Data::ChartData& chart) {
 }
 
 void ChartCheck::RequireBindings(const Data::ChartData& chart) {
-    if (!chart.Tracks)
+    if (!chart.Tracks) {
         return;
+    }
     const auto& tracks = *chart.Tracks;
     const std::size_t count = tracks.size();
     const auto require = [count](int index, const std::string& who, const char* kind) {
@@ -129,15 +144,18 @@ void ChartCheck::RequireBindings(const Data::ChartData& chart) {
 }
 
 void ChartCheck::CountNotesWhenUndeclared(Data::ChartData& chart) {
-    if (chart.NoteCount > 0 || !chart.Tracks)
+    if (chart.NoteCount > 0 || !chart.Tracks) {
         return;
+    }
     int real = 0;
     for (const auto& track : *chart.Tracks) {
-        if (track == nullptr || !track->Notes)
+        if (track == nullptr || !track->Notes) {
             continue;
+        }
         for (const auto& note : *track->Notes) {
-            if (note != nullptr && !note->IsFake())
+            if (note != nullptr && !note->IsFake()) {
                 ++real;
+            }
         }
     }
     chart.NoteCount = real;

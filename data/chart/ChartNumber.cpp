@@ -19,20 +19,24 @@ bool IsDigit(char c) {
 }
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front()))
+    while (!text.empty() && IsWhite(text.front())) {
         text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back()))
+    }
+    while (!text.empty() && IsWhite(text.back())) {
         text.remove_suffix(1);
+    }
     return text;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
+        if (lower(a[i]) != lower(b[i])) {
             return false;
+        }
     }
     return true;
 }
@@ -43,10 +47,12 @@ std::optional<float> Special(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (EqualsIgnoreCase(text, "infinity"))
+    if (EqualsIgnoreCase(text, "infinity")) {
         return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    if (EqualsIgnoreCase(text, "nan"))
+    }
+    if (EqualsIgnoreCase(text, "nan")) {
         return std::numeric_limits<float>::quiet_NaN();
+    }
     return std::nullopt;
 }
 
@@ -59,20 +65,25 @@ std::optional<int> ChartNumber::TryParseInt(std::string_view text) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty())
+    if (text.empty()) {
         return std::nullopt;
+    }
     long long value = 0;
     for (const char c : text) {
-        if (!IsDigit(c))
+        if (!IsDigit(c)) {
             return std::nullopt;
+        }
         value = value * 10 + (c - '0');
-        if (value > 2147483648LL)
+        if (value > 2147483648LL) {
             return std::nullopt;
+        }
     }
-    if (negative)
+    if (negative) {
         value = -value;
-    if (value > std::numeric_limits<int>::max())
+    }
+    if (value > std::numeric_limits<int>::max()) {
         return std::nullopt;
+    }
     return static_cast<int>(value);
 }
 
@@ -86,8 +97,9 @@ std::optional<float> ChartNumber::TryParseFloat(std::string_view text) {
         if (length < sizeof small) {
             small[length] = c;
         } else {
-            if (large.empty())
+            if (large.empty()) {
                 large.assign(small, sizeof small);
+            }
             large.push_back(c);
         }
         ++length;
@@ -97,8 +109,9 @@ std::optional<float> ChartNumber::TryParseFloat(std::string_view text) {
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
-        if (negative)
+        if (negative) {
             put('-');
+        }
         ++i;
     }
     // The decimal exponent of the first significant digit decides overflow against underflow when the value lies
@@ -110,10 +123,12 @@ std::optional<float> ChartNumber::TryParseFloat(std::string_view text) {
         const char c = text[i];
         if (IsDigit(c)) {
             digits = true;
-            if (c != '0')
+            if (c != '0') {
                 significant = true;
-            if (significant)
+            }
+            if (significant) {
                 ++magnitude;
+            }
             put(c);
         } else if (c == ',' && digits) {
             // A group separator, accepted anywhere after the first digit of the integer part.
@@ -128,17 +143,19 @@ std::optional<float> ChartNumber::TryParseFloat(std::string_view text) {
         while (i < text.size() && IsDigit(text[i])) {
             digits = true;
             if (!significant) {
-                if (text[i] != '0')
+                if (text[i] != '0') {
                     significant = true;
-                else
+                } else {
                     --magnitude;
+                }
             }
             put(text[i]);
             ++i;
         }
     }
-    if (!digits)
+    if (!digits) {
         return Special(text);
+    }
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t k = i + 1;
         bool expNegative = false;
@@ -148,20 +165,23 @@ std::optional<float> ChartNumber::TryParseFloat(std::string_view text) {
         }
         if (k < text.size() && IsDigit(text[k])) {
             put('e');
-            if (expNegative)
+            if (expNegative) {
                 put('-');
+            }
             long long exponent = 0;
             for (; k < text.size() && IsDigit(text[k]); ++k) {
                 put(text[k]);
-                if (exponent < 100000)
+                if (exponent < 100000) {
                     exponent = exponent * 10 + (text[k] - '0');
+                }
             }
             magnitude += expNegative ? -exponent : exponent;
             i = k;
         }
     }
-    if (i != text.size())
+    if (i != text.size()) {
         return Special(text);
+    }
 
     const char* begin = large.empty() ? small : large.data();
     float value = 0;
@@ -170,28 +190,33 @@ std::optional<float> ChartNumber::TryParseFloat(std::string_view text) {
         const float limit = magnitude > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
         return negative ? -limit : limit;
     }
-    if (error != std::errc{} || end != begin + length)
+    if (error != std::errc{} || end != begin + length) {
         return std::nullopt;
+    }
     return value;
 }
 
 int ChartNumber::ParseInt(std::string_view text) {
-    if (const auto value = TryParseInt(text))
+    if (const auto value = TryParseInt(text)) {
         return *value;
+    }
     throw Engine::FormatException("\"" + std::string(text) + "\" is not an integer.");
 }
 
 float ChartNumber::ParseFloat(std::string_view text) {
-    if (const auto value = TryParseFloat(text))
+    if (const auto value = TryParseFloat(text)) {
         return *value;
+    }
     throw Engine::FormatException("\"" + std::string(text) + "\" is not a number.");
 }
 
 std::string ChartNumber::FormatFloat(float value) {
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return "NaN";
-    if (std::isinf(value))
+    }
+    if (std::isinf(value)) {
         return value > 0 ? "Infinity" : "-Infinity";
+    }
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);

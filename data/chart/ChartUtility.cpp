@@ -43,8 +43,9 @@ constexpr std::array<char, 256> DecodeMap() {
     for (int b = 0; b < 256; ++b) {
         char c = static_cast<char>(b);
         for (const auto& entry : ChartUtility::KeywordTable) {
-            if (c == entry.Symbol)
+            if (c == entry.Symbol) {
                 c = entry.Character;
+            }
         }
         map[static_cast<std::size_t>(b)] = c;
     }
@@ -55,11 +56,14 @@ constexpr std::array<char, 256> kDecode = DecodeMap();
 constexpr bool SymbolsAreSafe() {
     for (const auto& entry : ChartUtility::KeywordTable) {
         const auto s = static_cast<unsigned char>(entry.Symbol);
-        if (s < 0x21 || s > 0x7E || (s >= '0' && s <= '9') || (s >= 'A' && s <= 'Z') || (s >= 'a' && s <= 'z'))
+        if (s < 0x21 || s > 0x7E || (s >= '0' && s <= '9') || (s >= 'A' && s <= 'Z') || (s >= 'a' && s <= 'z')) {
             return false;
-        for (const char marker : std::string_view("@!^?:,[]%~=#.-+"))
-            if (entry.Symbol == marker)
+        }
+        for (const char marker : std::string_view("@!^?:,[]%~=#.-+")) {
+            if (entry.Symbol == marker) {
                 return false;
+            }
+        }
     }
     return true;
 }
@@ -71,13 +75,15 @@ public:
     explicit LineCursor(std::string_view text) : _rest(text) {}
 
     bool Next(std::string_view& line) {
-        if (_rest.empty())
+        if (_rest.empty()) {
             return false;
+        }
         const char* begin = _rest.data();
         const void* nl = std::memchr(begin, '\n', _rest.size());
         std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - begin) : _rest.size();
-        if (const void* cr = std::memchr(begin, '\r', end))
+        if (const void* cr = std::memchr(begin, '\r', end)) {
             end = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+        }
         line = _rest.substr(0, end);
         std::size_t skip = end;
         if (skip < _rest.size()) {
@@ -91,8 +97,9 @@ public:
         LineCursor cursor(text);
         std::size_t count = 0;
         std::string_view line;
-        while (cursor.Next(line))
+        while (cursor.Next(line)) {
             ++count;
+        }
         return count;
     }
 
@@ -102,8 +109,9 @@ private:
 
 std::string Quote(std::string_view text) {
     constexpr std::size_t kMax = 80;
-    if (text.size() > kMax)
+    if (text.size() > kMax) {
         return "\"" + std::string(text.substr(0, kMax)) + "...\"";
+    }
     return "\"" + std::string(text) + "\"";
 }
 
@@ -118,8 +126,9 @@ public:
         _line = line;
         if (line.starts_with('#')) {
             const auto version = ChartNumber::TryParseInt(line.substr(1));
-            if (!version)
+            if (!version) {
                 Fail<Engine::FormatException>("a \"#\" line must be \"#\" and an integer.");
+            }
             _chart->Version = *version;
         }
         // The prefixes in table order; prefixes with different first characters exclude each other.
@@ -128,8 +137,9 @@ public:
             MusicLine();
             break;
         case '@':
-            if (line.starts_with("@,?"))
+            if (line.starts_with("@,?")) {
                 _chart->NoteCount = Int(ListField(1), 1);
+            }
             break;
         case '^':
             line.starts_with("^?") ? BpmHeader() : BpmLine();
@@ -141,32 +151,35 @@ public:
             line.starts_with(",?") ? NoteHeader() : NoteLine();
             break;
         case '[':
-            if (line.starts_with("[?"))
+            if (line.starts_with("[?")) {
                 LayerHeader();
+            }
             break;
         case ']':
             line.starts_with("]?") ? EventHeader() : EventLine();
             break;
         case '%':
-            if (line.starts_with("%]?"))
+            if (line.starts_with("%]?")) {
                 CameraEventHeader();
-            else if (line.starts_with("%]"))
+            } else if (line.starts_with("%]")) {
                 CameraEventLine();
-            else
+            } else {
                 CameraLine();
+            }
             break;
         case '=':
             line.starts_with("=?") ? CustomEasingHeader() : CustomEasingLine();
             break;
         case '~':
-            if (line.starts_with("~?"))
+            if (line.starts_with("~?")) {
                 StoryboardHeader();
-            else if (line.starts_with("~ "))
+            } else if (line.starts_with("~ ")) {
                 StoryboardLine();
-            else if (line.starts_with("~]?"))
+            } else if (line.starts_with("~]?")) {
                 StoryboardEventHeader();
-            else if (line.starts_with("~]"))
+            } else if (line.starts_with("~]")) {
                 StoryboardEventLine();
+            }
             break;
         default:
             break; // a line matching no prefix, blank lines included
@@ -179,15 +192,18 @@ public:
         for (const auto& track : *chart.Tracks) {
             Utility::FastSort(*track->Notes);
             for (const auto& layer : *track->EventLayers) {
-                for (int kind = 0; kind < EventLayerData::EventRange; ++kind)
+                for (int kind = 0; kind < EventLayerData::EventRange; ++kind) {
                     SortIfPresent(*layer->GetEventByIndex(kind));
+                }
             }
         }
-        for (int kind = 0; kind < Data::CameraData::EventRange; ++kind)
+        for (int kind = 0; kind < Data::CameraData::EventRange; ++kind) {
             SortIfPresent(*chart.Camera.GetEventByIndex(kind));
+        }
         for (const auto& storyboard : chart.Storyboards) {
-            for (int kind = 0; kind < Data::StoryboardData::EventRange; ++kind)
+            for (int kind = 0; kind < Data::StoryboardData::EventRange; ++kind) {
                 SortIfPresent(*storyboard->GetEventByIndex(kind));
+            }
         }
         ChartUtility::InitNoteHighlight(chart, _options);
         ChartUtility::InitSpeedEvents(chart);
@@ -203,39 +219,44 @@ private:
     }
 
     static void SortIfPresent(ChartArray<TrackEvent>& events) {
-        if (events)
+        if (events) {
             Utility::FastSort(*events);
+        }
     }
 
     // The fixed-count cut of the current line into `slots` fields.
     void Split(int slots) {
         const auto count = static_cast<std::size_t>(slots);
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             _fields[i].clear();
+        }
         StringHelper::FastSplitTo(_line, " ", std::span<std::string>(_fields.data(), count), false);
     }
 
     // Field `index` of the list cut of the current line.
     std::string ListField(std::size_t index) {
         std::vector<std::string> list = StringHelper::FastSplit(_line, " ", false);
-        if (index >= list.size())
+        if (index >= list.size()) {
             Fail<Engine::IndexOutOfRangeException>("field " + std::to_string(index) + " is missing.",
                                                    static_cast<int>(index));
+        }
         return std::move(list[index]);
     }
 
     int Int(std::string_view text, int index) const {
         const auto value = ChartNumber::TryParseInt(text);
-        if (!value)
+        if (!value) {
             Fail<Engine::FormatException>("field " + std::to_string(index) + " " + Quote(text) + " is not an integer.",
                                           index);
+        }
         return *value;
     }
     float Float(std::string_view text, int index) const {
         const auto value = ChartNumber::TryParseFloat(text);
-        if (!value)
+        if (!value) {
             Fail<Engine::FormatException>("field " + std::to_string(index) + " " + Quote(text) + " is not a number.",
                                           index);
+        }
         return *value;
     }
     int Int(int index) const { return Int(_fields[static_cast<std::size_t>(index)], index); }
@@ -244,8 +265,9 @@ private:
     // Declared slots: a count may not be negative, and all counts together may not exceed the lines of the text,
     // since every slot needs a data line of its own.
     std::size_t Reserve(int count) {
-        if (count < 0)
+        if (count < 0) {
             Fail<Engine::FormatException>("the count " + std::to_string(count) + " is negative.");
+        }
         const auto wanted = static_cast<std::size_t>(count);
         if (wanted > _budget) {
             Fail<Engine::FormatException>("the count " + std::to_string(count) +
@@ -258,9 +280,10 @@ private:
 
     template <class T>
     std::shared_ptr<T>& SlotAt(ChartArray<T>& array, int index, const char* what, const char* header) const {
-        if (!array)
+        if (!array) {
             Fail<Engine::NullReferenceException>(std::string("no ") + what + " array: its " + header +
                                                  " line must come first.");
+        }
         if (index < 0 || static_cast<std::size_t>(index) >= array->size()) {
             Fail<Engine::IndexOutOfRangeException>(std::string(what) + " index " + std::to_string(index) +
                                                    " is outside the " + std::to_string(array->size()) + " declared.");
@@ -272,9 +295,10 @@ private:
     template <class T>
     std::shared_ptr<T>& NextSlot(ChartArray<T>& array, std::size_t& counter, const char* what,
                                  const char* header) const {
-        if (!array)
+        if (!array) {
             Fail<Engine::NullReferenceException>(std::string("no ") + what + " array: its " + header +
                                                  " line must come first.");
+        }
         if (counter >= array->size()) {
             Fail<Engine::IndexOutOfRangeException>("more " + std::string(what) + " lines than the " +
                                                    std::to_string(array->size()) + " declared.");
@@ -284,15 +308,17 @@ private:
 
     TrackData& TrackAt(int index) {
         std::shared_ptr<TrackData>& track = SlotAt(_chart->Tracks, index, "track", "\":?\"");
-        if (track == nullptr)
+        if (track == nullptr) {
             Fail<Engine::NullReferenceException>("track " + std::to_string(index) + " has no \":\" line before.");
+        }
         return *track;
     }
 
     EventLayerData& LayerAt(TrackData& track, int index) {
         std::shared_ptr<EventLayerData>& layer = SlotAt(track.EventLayers, index, "layer", "\"[?\"");
-        if (layer == nullptr)
+        if (layer == nullptr) {
             Fail<Engine::NullReferenceException>("layer " + std::to_string(index) + " has no \"]?\" line before.");
+        }
         return *layer;
     }
 
@@ -309,17 +335,19 @@ private:
     }
 
     ChartArray<TrackEvent>& KindArray(ChartArray<TrackEvent>* array, int kind) const {
-        if (array == nullptr || !*array)
+        if (array == nullptr || !*array) {
             Fail<Engine::NullReferenceException>("no event array of kind " + std::to_string(kind) +
                                                  ": its count line must come first.");
+        }
         return *array;
     }
 
     // t(b): song seconds of a beat after the offset. The tempo map must be complete, or the time would be
     // computed against groups that are neither sorted nor timed yet.
     float Time(float beat) const {
-        if (!_tempoComplete)
+        if (!_tempoComplete) {
             Fail<Engine::InvalidOperationException>("a beat is read before the tempo map is complete.");
+        }
         return GameplayUtility::GetTimeFromBeat(beat, _chart->BpmGroups) - _chart->Offset;
     }
 
@@ -428,10 +456,12 @@ private:
         const int kind = Int(3);
         const int count = Int(4);
         std::shared_ptr<EventLayerData>& layer = SlotAt(track.EventLayers, layerIndex, "layer", "\"[?\"");
-        if (layer == nullptr)
+        if (layer == nullptr) {
             layer = std::make_shared<EventLayerData>();
-        if (layer->GetEventByIndex(kind) != nullptr)
+        }
+        if (layer->GetEventByIndex(kind) != nullptr) {
             layer->InitEventByIndex(kind, static_cast<int>(Reserve(count)));
+        }
         _eventCounter = 0;
     }
 
@@ -448,8 +478,9 @@ private:
         Split(3);
         const int kind = Int(1);
         const int count = Int(2);
-        if (_chart->Camera.GetEventByIndex(kind) != nullptr)
+        if (_chart->Camera.GetEventByIndex(kind) != nullptr) {
             _chart->Camera.InitEventByIndex(kind, static_cast<int>(Reserve(count)));
+        }
         _cameraCounter = 0;
     }
 
@@ -494,13 +525,15 @@ private:
             Split(131);
             auto sampled = std::make_shared<Data::CustomEasingDataMathExp>();
             std::vector<float> samples(128);
-            for (int i = 0; i < 128; ++i)
+            for (int i = 0; i < 128; ++i) {
                 samples[static_cast<std::size_t>(i)] = Float(3 + i);
+            }
             sampled->CurrentData = std::move(samples);
             curve = std::move(sampled);
         }
-        if (index < 0)
+        if (index < 0) {
             Fail<Engine::IndexOutOfRangeException>("curve index " + std::to_string(index) + " is negative.");
+        }
         curves[static_cast<std::size_t>(index)] = std::move(curve);
     }
 
@@ -529,8 +562,9 @@ private:
         Data::StoryboardData& storyboard = StoryboardAt(Int(1));
         const int kind = Int(2);
         const int count = Int(3);
-        if (storyboard.GetEventByIndex(kind) != nullptr)
+        if (storyboard.GetEventByIndex(kind) != nullptr) {
             storyboard.InitEventByIndex(kind, static_cast<int>(Reserve(count)));
+        }
         _storyboardCounter = 0;
     }
 
@@ -555,10 +589,12 @@ private:
 };
 
 std::unique_ptr<ChartData> ReadOne(std::string_view text, const ChartReadOptions& options) {
-    if (text.starts_with("ver,"))
+    if (text.starts_with("ver,")) {
         return ChartUtility::ChartUtilityObsoleted::ReadFormatV3(text, options);
-    if (text.starts_with(ChartUtility::V4))
+    }
+    if (text.starts_with(ChartUtility::V4)) {
         return ChartUtility::ReadFormatV4(ChartUtility::ConvertChartKeyword(text), options);
+    }
     return nullptr;
 }
 
@@ -577,20 +613,23 @@ ChartReadFailure FailureOf(const std::exception& e) {
 int HighlightKey(float hitTime) {
     const float product = hitTime * 1000.0f;
     const double rounded = std::nearbyint(static_cast<double>(product));
-    if (rounded >= -2147483648.0 && rounded <= 2147483647.0)
+    if (rounded >= -2147483648.0 && rounded <= 2147483647.0) {
         return static_cast<int>(rounded);
+    }
     return std::numeric_limits<int>::min();
 }
 
 template <class T> T& Required(const std::shared_ptr<T>& item, const char* what) {
-    if (item == nullptr)
+    if (item == nullptr) {
         throw Engine::NullReferenceException(std::string(what) + " slot is not filled.");
+    }
     return *item;
 }
 
 template <class T> std::vector<std::shared_ptr<T>>& Required(ChartArray<T>& array, const char* what) {
-    if (!array)
+    if (!array) {
         throw Engine::NullReferenceException(std::string(what) + " are absent.");
+    }
     return *array;
 }
 
@@ -614,8 +653,9 @@ ChartReadResult ChartUtility::Read(std::string_view text, const ChartReadOptions
                                           " bytes).");
         }
         result.Chart = ReadOne(text, options);
-        if (result.Chart == nullptr)
+        if (result.Chart == nullptr) {
             result.Chart = ReadOne(Tools::StringEncryptor::Decrypt(text), options);
+        }
     } catch (const std::exception& e) {
         result.Chart = nullptr;
         result.Failure = FailureOf(e);
@@ -633,10 +673,11 @@ ChartReadOptions ChartUtility::ReadOptionsFrom(const GlobalSettings& settings) {
 
 std::unique_ptr<ChartData> ChartUtility::ReadChart(std::optional<std::string_view> input) {
     ChartReadResult result;
-    if (input)
+    if (input) {
         result = Read(*input, ReadOptionsFrom(GlobalSettings::CurrentSettings()));
-    else
+    } else {
         result.Failure = ChartReadFailure{0, -1, "The chart text is absent."};
+    }
     if (result.Failure) {
         Engine::Debug::LogError("谱面读取出现错误");
         Engine::Debug::LogException(result.Failure->Message);
@@ -646,17 +687,20 @@ std::unique_ptr<ChartData> ChartUtility::ReadChart(std::optional<std::string_vie
 
 std::string ChartUtility::ConvertChartKeyword(std::string_view origin) {
     std::string out(origin);
-    for (char& c : out)
+    for (char& c : out) {
         c = kDecode[static_cast<unsigned char>(c)];
+    }
     return out;
 }
 
 std::string ChartUtility::EncodeChartKeyword(std::string_view plain) {
     std::array<char, 256> encode{};
-    for (int b = 0; b < 256; ++b)
+    for (int b = 0; b < 256; ++b) {
         encode[static_cast<std::size_t>(b)] = static_cast<char>(b);
-    for (const auto& entry : KeywordTable)
+    }
+    for (const auto& entry : KeywordTable) {
         encode[static_cast<unsigned char>(entry.Character)] = entry.Symbol;
+    }
     std::string out(plain);
     for (char& c : out) {
         for (const auto& entry : KeywordTable) {
@@ -674,14 +718,16 @@ std::unique_ptr<ChartData> ChartUtility::ReadFormatV4(std::string_view input, co
     V4Reader reader(LineCursor::Count(input), options);
     LineCursor lines(input);
     std::string_view line;
-    for (std::size_t number = 1; lines.Next(line); ++number)
+    for (std::size_t number = 1; lines.Next(line); ++number) {
         reader.Read(line, number);
+    }
     return reader.Finish();
 }
 
 void ChartUtility::InitNoteHighlight(ChartData& data, const ChartReadOptions& options) {
-    if (!options.UsingNoteHighlight)
+    if (!options.UsingNoteHighlight) {
         return;
+    }
     std::unordered_map<int, NoteData*> first;
     for (const auto& track : Required(data.Tracks, "Tracks")) {
         for (const auto& slot : Required(Required(track, "A track").Notes, "A track's notes")) {
@@ -700,8 +746,9 @@ void ChartUtility::InitSpeedEvents(ChartData& output) {
         for (const auto& layerSlot : Required(Required(track, "A track").EventLayers, "A track's event layers")) {
             EventLayerData& layer = Required(layerSlot, "An event layer");
             ChartArray<TrackEvent>& speed = layer.SpeedEvent;
-            if (speed)
+            if (speed) {
                 Utility::FastSort(*speed);
+            }
             if (GameplayUtility::IsNullOrEmpty(speed)) {
                 speed = std::vector<std::shared_ptr<TrackEvent>>{Segment(-10, 9999, 0, 0)};
                 continue;
@@ -710,8 +757,9 @@ void ChartUtility::InitSpeedEvents(ChartData& output) {
             std::vector<std::shared_ptr<TrackEvent>> segments;
             segments.reserve(events.size() * 2 + 1);
             const TrackEvent& head = Required(events.front(), "A speed event");
-            if (head.StartTime > -10)
+            if (head.StartTime > -10) {
                 segments.push_back(Segment(-10, head.StartTime, head.StartValue, head.StartValue));
+            }
             for (std::size_t k = 0; k < events.size(); ++k) {
                 const TrackEvent& e = Required(events[k], "A speed event");
                 const float next = k + 1 < events.size() ? Required(events[k + 1], "A speed event").StartTime : 9999;
@@ -730,14 +778,16 @@ void ChartUtility::InitSpeedEvents(ChartData& output) {
 
 ChartArray<TrackEvent> ChartUtility::ConvertToLinear(ChartArray<TrackEvent>& input) {
     std::vector<std::shared_ptr<TrackEvent>> output;
-    if (GameplayUtility::IsNullOrEmpty(input))
+    if (GameplayUtility::IsNullOrEmpty(input)) {
         return output;
+    }
     Utility::FastSort(*input);
     constexpr float kPiece = 0.02f;
     for (const auto& slot : *input) {
         TrackEvent& e = Required(slot, "An event");
-        if (e.EndTime < e.StartTime)
+        if (e.EndTime < e.StartTime) {
             continue;
+        }
         const float d = e.EndTime - e.StartTime;
         if (e.EasingType == EaseUtility::Ease::Linear || d <= kPiece) {
             e.EasingType = EaseUtility::Ease::Linear;
@@ -745,10 +795,12 @@ ChartArray<TrackEvent> ChartUtility::ConvertToLinear(ChartArray<TrackEvent>& inp
             continue;
         }
         const auto value = [&e, d](float x) {
-            if (x <= e.StartTime)
+            if (x <= e.StartTime) {
                 return e.StartValue;
-            if (x >= e.EndTime)
+            }
+            if (x >= e.EndTime) {
                 return e.EndValue;
+            }
             return e.StartValue + (e.EndValue - e.StartValue) *
                                       EaseUtility::Evaluate(e.EasingType, x - e.StartTime, d, e.StartRange, e.EndRange);
         };
@@ -756,8 +808,9 @@ ChartArray<TrackEvent> ChartUtility::ConvertToLinear(ChartArray<TrackEvent>& inp
         while (a + kPiece < e.EndTime) {
             const float b = a + kPiece;
             // Far from zero a float step of 0.02 s no longer moves the time; the rest is the last piece then.
-            if (!(b > a))
+            if (!(b > a)) {
                 break;
+            }
             output.push_back(Segment(a, b, value(a), value(b)));
             a = b;
         }
@@ -769,8 +822,9 @@ ChartArray<TrackEvent> ChartUtility::ConvertToLinear(ChartArray<TrackEvent>& inp
 void ChartUtility::InitLinearEvents(ChartData& data) {
     for (const auto& track : Required(data.Tracks, "Tracks")) {
         for (const auto& layer : Required(Required(track, "A track").EventLayers, "A track's event layers")) {
-            if (layer == nullptr)
+            if (layer == nullptr) {
                 continue;
+            }
             // Kinds 0 to 7: the moves, rotations, scale and alpha.
             for (int kind = 0; kind < 8; ++kind) {
                 ChartArray<TrackEvent>& events = *layer->GetEventByIndex(kind);

@@ -39,8 +39,9 @@ std::string_view TrimWhiteSpace(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = begin;
-        if (!UnicodeText::IsWhiteSpace(UnicodeText::Next(text, next)))
+        if (!UnicodeText::IsWhiteSpace(UnicodeText::Next(text, next))) {
             break;
+        }
         begin = next;
     }
     text.remove_prefix(begin);
@@ -48,8 +49,9 @@ std::string_view TrimWhiteSpace(std::string_view text) {
     std::size_t end = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = UnicodeText::Next(text, pos);
-        if (!UnicodeText::IsWhiteSpace(c))
+        if (!UnicodeText::IsWhiteSpace(c)) {
             end = pos;
+        }
     }
     return text.substr(0, end);
 }
@@ -67,20 +69,25 @@ public:
     std::unique_ptr<ChartData> Read() {
         _chart->Offset = static_cast<float>(-_options.ChartOffsetMs) / 1000;
         std::vector<std::shared_ptr<BpmGroup>> groups;
-        for (std::size_t i = 0; i < _records.size(); ++i)
+        for (std::size_t i = 0; i < _records.size(); ++i) {
             Header(i, groups);
-        if (groups.empty())
+        }
+        if (groups.empty()) {
             throw Engine::FormatException("The obsolete chart has no \"bpmGp\" record.");
+        }
         _chart->BpmGroups = std::move(groups);
         GameplayUtility::Init(_chart->BpmGroups);
 
-        for (std::size_t i = 0; i < _records.size(); ++i)
+        for (std::size_t i = 0; i < _records.size(); ++i) {
             Body(i);
-        if (!_chart->Tracks)
+        }
+        if (!_chart->Tracks) {
             throw Engine::FormatException("The obsolete chart has no \"tracksCt\" record.");
+        }
         Assemble();
-        for (const auto& track : *_chart->Tracks)
+        for (const auto& track : *_chart->Tracks) {
             ChartUtility::ChartUtilityObsoleted::SortEventLayer(track->EventLayers);
+        }
         ChartUtility::InitNoteHighlight(*_chart, _options);
         ChartUtility::InitSpeedEvents(*_chart);
         ChartCheck::CountNotesWhenUndeclared(*_chart);
@@ -101,28 +108,32 @@ private:
     }
 
     const std::string& Field(std::size_t i) const {
-        if (i >= _fields.size())
+        if (i >= _fields.size()) {
             Fail<Engine::IndexOutOfRangeException>("field " + std::to_string(i) + " is missing.", static_cast<int>(i));
+        }
         return _fields[i];
     }
     int Int(std::size_t i) const {
         const auto value = ChartNumber::TryParseInt(Field(i));
-        if (!value)
+        if (!value) {
             Fail<Engine::FormatException>("field " + std::to_string(i) + " \"" + Field(i) + "\" is not an integer.",
                                           static_cast<int>(i));
+        }
         return *value;
     }
     float Float(std::size_t i) const {
         const auto value = ChartNumber::TryParseFloat(Field(i));
-        if (!value)
+        if (!value) {
             Fail<Engine::FormatException>("field " + std::to_string(i) + " \"" + Field(i) + "\" is not a number.",
                                           static_cast<int>(i));
+        }
         return *value;
     }
 
     std::size_t Reserve(int count) {
-        if (count < 0)
+        if (count < 0) {
             Fail<Engine::FormatException>("the count " + std::to_string(count) + " is negative.");
+        }
         const auto wanted = static_cast<std::size_t>(count);
         if (wanted > _budget) {
             Fail<Engine::FormatException>("the count " + std::to_string(count) + " declares more than the chart's " +
@@ -149,8 +160,9 @@ private:
             Cut(index, record);
             const std::size_t count = Reserve(Int(1));
             std::vector<std::shared_ptr<TrackData>> tracks(count);
-            for (auto& track : tracks)
+            for (auto& track : tracks) {
                 track = std::make_shared<TrackData>();
+            }
             _chart->Tracks = std::move(tracks);
         } else if (Contains(record, "noteCt")) {
             Cut(index, record);
@@ -159,16 +171,18 @@ private:
             Cut(index, record);
             const int track = Int(1);
             const int layers = Int(2);
-            if (!_chart->Tracks)
+            if (!_chart->Tracks) {
                 Fail<Engine::NullReferenceException>("an \"eventLy\" record must follow the \"tracksCt\" record.");
+            }
             if (track < 0 || static_cast<std::size_t>(track) >= _chart->Tracks->size()) {
                 Fail<Engine::IndexOutOfRangeException>("track " + std::to_string(track) + " is outside the " +
                                                        std::to_string(_chart->Tracks->size()) + " tracks.");
             }
             if (layers >= 1) {
                 std::vector<std::shared_ptr<EventLayerData>> list(Reserve(layers));
-                for (auto& layer : list)
+                for (auto& layer : list) {
                     layer = std::make_shared<EventLayerData>();
+                }
                 (*_chart->Tracks)[static_cast<std::size_t>(track)]->EventLayers = std::move(list);
             }
         } else if (Contains(record, "bpmGp")) {
@@ -192,8 +206,9 @@ private:
     void NoteTail(NoteData& note, std::size_t first) const {
         note.LocalSpeed = Float(first) * _options.GlobalNoteSpeed;
         note.LocalAlpha = Float(first + 1);
-        if (_chart->Version == 3)
+        if (_chart->Version == 3) {
             note.Attribute = static_cast<Data::NoteAttribute>(Int(first + 2));
+        }
     }
 
     void Body(std::size_t index) {
@@ -206,8 +221,9 @@ private:
             {"noteDf", NoteType::DFlick},
         }};
         for (const auto& [keyword, type] : kNotes) {
-            if (!Contains(record, keyword))
+            if (!Contains(record, keyword)) {
                 continue;
+            }
             Cut(index, record);
             auto note = std::make_shared<NoteData>();
             note->Type = type;
@@ -228,15 +244,18 @@ private:
             return;
         }
         for (const std::string_view keyword : {"trackM", "trackR", "trackAp", "trackSc", "trackSp"}) {
-            if (!Contains(record, keyword))
+            if (!Contains(record, keyword)) {
                 continue;
+            }
             int kind = -1;
             for (int k = 0; k < kKinds && kind < 0; ++k) {
-                if (Contains(record, kAxes[static_cast<std::size_t>(k)]))
+                if (Contains(record, kAxes[static_cast<std::size_t>(k)])) {
                     kind = k;
+                }
             }
-            if (kind < 0)
+            if (kind < 0) {
                 return;
+            }
             Cut(index, record);
             auto e = std::make_shared<TrackEvent>();
             const int track = Int(1);
@@ -302,19 +321,22 @@ std::unique_ptr<ChartData> ChartUtility::ChartUtilityObsoleted::ReadFormatV3(std
 }
 
 void ChartUtility::ChartUtilityObsoleted::SortEventLayer(ChartArray<EventLayerData>& eventLayers) {
-    if (!eventLayers)
+    if (!eventLayers) {
         throw Engine::NullReferenceException("The event layers are absent.");
+    }
     for (const auto& layer : *eventLayers) {
-        if (layer == nullptr)
+        if (layer == nullptr) {
             throw Engine::NullReferenceException("An event layer slot is not filled.");
+        }
         // The six moves and rotations, the first six rows of the kind table.
         for (std::size_t row = 0; row < 6; ++row) {
             ChartArray<TrackEvent>& events = (*layer).*EventLayerData::EventKinds[row].Member;
             events = OrderByStartTime(std::move(events), 0);
         }
         layer->AlphaEvent = OrderByStartTime(std::move(layer->AlphaEvent), 1);
-        if (layer->ScaleEvent)
+        if (layer->ScaleEvent) {
             Utility::FastSort(*layer->ScaleEvent);
+        }
     }
 }
 

@@ -3,16 +3,19 @@
 namespace ORVANE::Data {
 
 float CustomEasingDataBezier::Evaluate(float x) const {
-    if (!CurrentData)
+    if (!CurrentData) {
         return x;
+    }
     return Utils::CustomEasingUtility::Evaluate(*CurrentData, x);
 }
 
 float CustomEasingDataBezier::Evaluate(float time, float duration) const {
-    if (duration < 0)
+    if (duration < 0) {
         return 0;
-    if (!CurrentData)
+    }
+    if (!CurrentData) {
         return time / duration;
+    }
     return Utils::CustomEasingUtility::Evaluate(*CurrentData, time, duration);
 }
 

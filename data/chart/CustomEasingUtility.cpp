@@ -45,13 +45,15 @@ bool CustomEasingUtility::BezierData::Approximately(float a, float b) {
 }
 
 void CustomEasingUtility::BezierData::CalcSampleValues() {
-    for (int i = 0; i < KSplineTableSize; ++i)
+    for (int i = 0; i < KSplineTableSize; ++i) {
         _mSampleValues[static_cast<std::size_t>(i)] = CalcBezierX(static_cast<float>(i) * KSampleStepSize);
+    }
 }
 
 float CustomEasingUtility::BezierData::GetTForX(float x) const {
-    if (Approximately(x, 1))
+    if (Approximately(x, 1)) {
         return 1;
+    }
     std::size_t j = 0;
     float intervalStart = 0;
     while (_mSampleValues[j + 1] <= x && j < KSplineTableSize - 2) {
@@ -61,18 +63,21 @@ float CustomEasingUtility::BezierData::GetTForX(float x) const {
     const float dist = (x - _mSampleValues[j]) / (_mSampleValues[j + 1] - _mSampleValues[j]);
     const float guess = intervalStart + dist * KSampleStepSize;
     const float slope = GetSlope(guess);
-    if (slope >= NewtonMinSlope)
+    if (slope >= NewtonMinSlope) {
         return NewtonIterate(x, guess);
-    if (Approximately(slope, 0))
+    }
+    if (Approximately(slope, 0)) {
         return guess;
+    }
     return BinarySearch(x, intervalStart, intervalStart + KSampleStepSize);
 }
 
 float CustomEasingUtility::BezierData::NewtonIterate(float x, float guessT) const {
     for (int i = 0; i < NewtonIterations; ++i) {
         const float slope = GetSlope(guessT);
-        if (Approximately(slope, 0))
+        if (Approximately(slope, 0)) {
             break;
+        }
         guessT -= (CalcBezierX(guessT) - x) / slope;
     }
     return guessT;
@@ -83,12 +88,14 @@ float CustomEasingUtility::BezierData::BinarySearch(float x, float start, float 
     for (int i = 0; i < SubdivisionMaxIterations; ++i) {
         t = start + (end - start) * 0.5f;
         const float d = CalcBezierX(t) - x;
-        if (d > 0)
+        if (d > 0) {
             end = t;
-        else
+        } else {
             start = t;
-        if (std::fabs(d) <= SubdivisionPrecision)
+        }
+        if (std::fabs(d) <= SubdivisionPrecision) {
             break;
+        }
     }
     return t;
 }
@@ -98,33 +105,39 @@ float CustomEasingUtility::Evaluate(const BezierData& data, float value) {
 }
 
 float CustomEasingUtility::Evaluate(const BezierData& data, float time, float duration) {
-    if (duration <= 0)
+    if (duration <= 0) {
         return 0;
+    }
     return data.CalcBezierY(Clamp01(data.GetTForX(time / duration)));
 }
 
 float CustomEasingUtility::Evaluate(std::span<const float> data, float value) {
-    if (data.size() < 2)
+    if (data.size() < 2) {
         return value;
-    if (value <= 0)
+    }
+    if (value <= 0) {
         return data.front();
-    if (value >= 1)
+    }
+    if (value >= 1) {
         return data.back();
+    }
     const int n = static_cast<int>(data.size());
     const float p = static_cast<float>(n) * value;
     // p lies in (0, n) here, or is NaN for a NaN value; the index conversion is written out for both.
     const float floored = std::floor(p);
     int i = floored >= 0 && floored < static_cast<float>(n) ? static_cast<int>(floored) : 0;
-    if (i > n - 2)
+    if (i > n - 2) {
         i = n - 2;
+    }
     const float f = Clamp01(p - static_cast<float>(i));
     const auto k = static_cast<std::size_t>(i);
     return data[k] + f * (data[k + 1] - data[k]);
 }
 
 float CustomEasingUtility::Evaluate(std::span<const float> data, float time, float duration) {
-    if (duration <= 0)
+    if (duration <= 0) {
         return 0;
+    }
     return Evaluate(data, Clamp01(time / duration));
 }
 

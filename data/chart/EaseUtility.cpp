@@ -14,18 +14,22 @@ float Curve(EaseUtility::Ease easeType, float x) {
 
 float EaseUtility::Evaluate(Ease easeType, float time, float duration) {
     const float x = time / duration;
-    if (x < 0)
+    if (x < 0) {
         return 0;
-    if (x > 1)
+    }
+    if (x > 1) {
         return 1;
+    }
     return Curve(easeType, x);
 }
 
 float EaseUtility::Evaluate(Ease easeType, float time, float duration, float startRange, float endRange) {
-    if (duration <= 0)
+    if (duration <= 0) {
         return 0;
-    if (easeType == Ease::Linear || (startRange <= 0 && endRange >= 1) || endRange - startRange <= 0)
+    }
+    if (easeType == Ease::Linear || (startRange <= 0 && endRange >= 1) || endRange - startRange <= 0) {
         return Evaluate(easeType, time, duration);
+    }
     const float a = Evaluate(easeType, startRange, 1);
     const float b = Evaluate(easeType, endRange, 1);
     if (b - a == 0) {

@@ -25,8 +25,9 @@ template <class Object, class Owner, std::size_t N>
 auto EventOfKind(Object& owner, const EventKindTable<Owner, N>& kinds, int kind)
     -> decltype(&(owner.*kinds[0].Member)) {
     for (const EventKind<Owner>& row : kinds) {
-        if (row.Kind == kind)
+        if (row.Kind == kind) {
             return &(owner.*row.Member);
+        }
     }
     return nullptr;
 }
@@ -35,8 +36,9 @@ auto EventOfKind(Object& owner, const EventKindTable<Owner, N>& kinds, int kind)
 // nothing. Throws Engine::ArgumentOutOfRangeException for a negative length.
 template <class Owner, std::size_t N>
 void InitEventOfKind(Owner& owner, const EventKindTable<Owner, N>& kinds, int kind, int length) {
-    if (ChartArray<TrackEvent>* array = EventOfKind(owner, kinds, kind))
+    if (ChartArray<TrackEvent>* array = EventOfKind(owner, kinds, kind)) {
         *array = MakeChartArray<TrackEvent>(length);
+    }
 }
 
 } // namespace ORVANE::Data

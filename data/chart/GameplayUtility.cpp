@@ -18,21 +18,24 @@ using Data::ChartArray;
 using Data::TrackEvent;
 
 template <class T> const std::vector<std::shared_ptr<T>>& Present(const ChartArray<T>& array, const char* what) {
-    if (!array)
+    if (!array) {
         throw Engine::NullReferenceException(std::string(what) + " is absent.");
+    }
     return *array;
 }
 
 template <class T> T& Slot(const std::vector<std::shared_ptr<T>>& array, std::size_t index, const char* what) {
     T* item = array[index].get();
-    if (item == nullptr)
+    if (item == nullptr) {
         throw Engine::NullReferenceException(std::string(what) + " slot " + std::to_string(index) + " is not filled.");
+    }
     return *item;
 }
 
 template <class T> T& First(const std::vector<std::shared_ptr<T>>& array, const char* what) {
-    if (array.empty())
+    if (array.empty()) {
         throw Engine::IndexOutOfRangeException(std::string(what) + " is empty.");
+    }
     return Slot(array, 0, what);
 }
 
@@ -43,10 +46,11 @@ std::size_t LastBelow(const std::vector<std::shared_ptr<T>>& array, float value,
     std::size_t low = 0, high = array.size(); // the answer lies in [low, high): keys before `low` are below
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (key(Slot(array, mid, what)) < value)
+        if (key(Slot(array, mid, what)) < value) {
             low = mid + 1;
-        else
+        } else {
             high = mid;
+        }
     }
     return low == 0 ? 0 : low - 1;
 }
@@ -57,8 +61,9 @@ constexpr const char* kEvents = "The event array";
 } // namespace
 
 void GameplayUtility::Init(ChartArray<BpmGroup>& bpmGroups) {
-    if (!bpmGroups)
+    if (!bpmGroups) {
         throw Engine::NullReferenceException("The tempo map is absent.");
+    }
     auto& groups = *bpmGroups;
     Utility::FastSort(groups);
     BpmGroup& first = First(groups, kTempo);
@@ -74,8 +79,9 @@ void GameplayUtility::Init(ChartArray<BpmGroup>& bpmGroups) {
 float GameplayUtility::GetTimeFromBeat(float beat, const ChartArray<BpmGroup>& bpm) {
     const auto& groups = Present(bpm, kTempo);
     const BpmGroup& first = First(groups, kTempo);
-    if (beat < first.ChangeBeat)
+    if (beat < first.ChangeBeat) {
         return (60 / first.TargetBpm) * beat;
+    }
     const BpmGroup& g = Slot(groups,
                              LastBelow(
                                  groups, beat, [](const BpmGroup& x) { return x.ChangeBeat; }, kTempo),
@@ -86,8 +92,9 @@ float GameplayUtility::GetTimeFromBeat(float beat, const ChartArray<BpmGroup>& b
 float GameplayUtility::GetBeatFromTime(float time, const ChartArray<BpmGroup>& bpm) {
     const auto& groups = Present(bpm, kTempo);
     const BpmGroup& first = First(groups, kTempo);
-    if (time < first.Duration)
+    if (time < first.Duration) {
         return time / (60 / first.TargetBpm);
+    }
     const BpmGroup& g = Slot(groups,
                              LastBelow(
                                  groups, time, [](const BpmGroup& x) { return x.Duration; }, kTempo),
@@ -114,15 +121,18 @@ float GameplayUtility::GetValueFromTrackEvent(float now, const ChartArray<TrackE
 }
 
 float GameplayUtility::GetValueFromTrackEvent(float now, const ChartArray<TrackEvent>& events, float defaultValue) {
-    if (IsNullOrEmpty(events))
+    if (IsNullOrEmpty(events)) {
         return defaultValue;
+    }
     const auto& array = *events;
     const TrackEvent& first = Slot(array, 0, kEvents);
-    if (now < first.StartTime)
+    if (now < first.StartTime) {
         return first.StartValue;
+    }
     const TrackEvent& last = Slot(array, array.size() - 1, kEvents);
-    if (now > last.EndTime)
+    if (now > last.EndTime) {
         return last.EndValue;
+    }
     const TrackEvent& e = Slot(array,
                                LastBelow(
                                    array, now, [](const TrackEvent& x) { return x.StartTime; }, kEvents),
@@ -136,8 +146,9 @@ float GameplayUtility::GetValueFromTrackEvent(float now, const ChartArray<TrackE
         const auto& curves = level->UsingChart->CustomEasings;
         const auto index = static_cast<std::size_t>(e.CustomEasingIndex);
         // An index past the end, or naming a slot the chart declared but never filled, falls back to EasingType.
-        if (index < curves.size() && curves[index] != nullptr)
+        if (index < curves.size() && curves[index] != nullptr) {
             return GetValueFromTimeAndValue(now, e.StartTime, e.EndTime, e.StartValue, e.EndValue, *curves[index]);
+        }
     }
     return GetValueFromTimeAndValue(now, e.StartTime, e.EndTime, e.StartValue, e.EndValue, e.EasingType, e.StartRange,
                                     e.EndRange);
@@ -146,22 +157,25 @@ float GameplayUtility::GetValueFromTrackEvent(float now, const ChartArray<TrackE
 float GameplayUtility::GetValueFromTimeAndValue(float now, float startTime, float endTime, float startValue,
                                                 float endValue, const Data::CustomEasingData& data) {
     float p;
-    if (now <= startTime)
+    if (now <= startTime) {
         p = data.Evaluate(0);
-    else if (now >= endTime)
+    } else if (now >= endTime) {
         p = data.Evaluate(1);
-    else
+    } else {
         p = data.Evaluate(now - startTime, endTime - startTime);
+    }
     return (endValue - startValue) * p + startValue;
 }
 
 float GameplayUtility::GetValueFromTimeAndValue(float now, float startTime, float endTime, float startValue,
                                                 float endValue, EaseUtility::Ease ease, float startRange,
                                                 float endRange) {
-    if (now <= startTime)
+    if (now <= startTime) {
         return startValue;
-    if (now >= endTime)
+    }
+    if (now >= endTime) {
         return endValue;
+    }
     return startValue + (endValue - startValue) *
                             EaseUtility::Evaluate(ease, now - startTime, endTime - startTime, startRange, endRange);
 }

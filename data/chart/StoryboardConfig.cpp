@@ -15,8 +15,9 @@ const nlohmann::json* Member(const nlohmann::json& json, const char* key) {
 // Integers must be written as JSON integers inside the int range; no fraction is rounded away.
 void ReadInt(const nlohmann::json& json, const char* key, int& out) {
     const nlohmann::json* value = Member(json, key);
-    if (value == nullptr)
+    if (value == nullptr) {
         return;
+    }
     if (value->is_number_integer()) {
         const auto wide = value->get<long long>();
         if (wide >= std::numeric_limits<int>::min() && wide <= std::numeric_limits<int>::max() &&
@@ -35,13 +36,15 @@ template <class E> void ReadEnum(const nlohmann::json& json, const char* key, E&
 }
 
 void ReadFloat(const nlohmann::json& json, const char* key, float& out) {
-    if (const nlohmann::json* value = Member(json, key))
+    if (const nlohmann::json* value = Member(json, key)) {
         out = static_cast<float>(value->get<double>());
+    }
 }
 
 void ReadString(const nlohmann::json& json, const char* key, std::string& out) {
-    if (const nlohmann::json* value = Member(json, key))
+    if (const nlohmann::json* value = Member(json, key)) {
         out = value->get<std::string>();
+    }
 }
 
 } // namespace
@@ -58,10 +61,12 @@ void from_json(const nlohmann::json& json, StoryboardTextData& text) {
 
 void from_json(const nlohmann::json& json, StoryboardConfig& config) {
     ReadEnum(json, "ResourceType", config.ResourceType);
-    if (const nlohmann::json* name = Member(json, "ResourceName"))
+    if (const nlohmann::json* name = Member(json, "ResourceName")) {
         config.ResourceName = name->get<std::string>();
-    if (const nlohmann::json* list = Member(json, "TextList"))
+    }
+    if (const nlohmann::json* list = Member(json, "TextList")) {
         config.TextList = list->get<std::vector<StoryboardTextData>>();
+    }
 }
 
 } // namespace ORVANE::Data

@@ -7,10 +7,12 @@ namespace ORVANE::Data {
 using Tolvex::Common::Utils::CompareFloat;
 
 int TrackEvent::CompareTo(const TrackEvent* other) const {
-    if (other == this)
+    if (other == this) {
         return 0;
-    if (other == nullptr)
+    }
+    if (other == nullptr) {
         return 1;
+    }
     const int byStart = CompareFloat(StartTime, other->StartTime);
     return byStart != 0 ? byStart : CompareFloat(EndTime, other->EndTime);
 }

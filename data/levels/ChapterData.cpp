@@ -11,13 +11,16 @@ namespace {
 std::string KeyStem(const std::string& languageKey) {
     std::size_t begin = 0;
     std::size_t end = languageKey.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(languageKey[begin])))
+    while (begin < end && std::isspace(static_cast<unsigned char>(languageKey[begin]))) {
         ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(languageKey[end - 1])))
+    }
+    while (end > begin && std::isspace(static_cast<unsigned char>(languageKey[end - 1]))) {
         --end;
+    }
     std::string stem = languageKey.substr(begin, end - begin);
-    for (char& c : stem)
+    for (char& c : stem) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return stem;
 }
 
@@ -29,8 +32,9 @@ ChapterData::ChapterData(std::string id, std::string name, std::string langKey, 
     : identifier(std::move(id)), languageKey(std::move(langKey)), hasDlc(hasDlc), dlcIdentifier(std::move(dlc)),
       unlockLogics(std::move(logic)), _chapterName(std::move(name)) {
     levelData.reserve(levelDataObjects.size());
-    for (const auto& object : levelDataObjects)
+    for (const auto& object : levelDataObjects) {
         levelData.push_back(object ? object->CurrentData() : nullptr);
+    }
 }
 
 ChapterData::ChapterData(std::string id, std::string name, std::string langKey, bool hasDlc, std::string dlc,

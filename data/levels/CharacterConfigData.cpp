@@ -13,13 +13,15 @@ Engine::Vector2 CharacterConfigData::CalcScale(float height) const {
 }
 
 Engine::Vector2 CharacterConfigData::CalcScale(float height, const Engine::Texture2D* main) const {
-    if (main == nullptr)
+    if (main == nullptr) {
         return Engine::Vector2::zero();
+    }
     const float h = static_cast<float>(main->height());
     const float w = static_cast<float>(main->width());
     // A picture without height has no display size (and no division by zero).
-    if (h <= 0.0f)
+    if (h <= 0.0f) {
         return Engine::Vector2::zero();
+    }
     const float x = charScale.x * ((height / h) * w);
     const float y = charScale.y * height;
     return {x, y};

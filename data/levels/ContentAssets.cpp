@@ -32,8 +32,9 @@ Global::UnlockLogicGroup ReadGroup(const AssetFields& fields) {
 }
 
 template <class T> std::vector<T> Columns(const AssetFields& fields, const char* name, std::vector<T> values) {
-    if (values.size() != kDifficultyColumns)
+    if (values.size() != kDifficultyColumns) {
         fields.Fail(name, "holds " + std::to_string(values.size()) + " entries, not one per difficulty column (5)");
+    }
     return values;
 }
 
@@ -51,8 +52,9 @@ void ReadLevel(LevelData& level, const AssetFields& fields) {
     level.charterName = Columns(fields, "charterName", fields.Strings("charterName"));
     level.levelDifficulty = Columns(fields, "levelDifficulty", fields.Floats("levelDifficulty"));
     level.unlockLogics.clear();
-    for (const AssetFields& group : fields.Objects("unlockLogics"))
+    for (const AssetFields& group : fields.Objects("unlockLogics")) {
         level.unlockLogics.push_back(ReadGroup(group));
+    }
 }
 
 ResultRewardConfig::RewardsPair ReadPair(const AssetFields& fields) {
@@ -86,8 +88,9 @@ void ReadSkin(GameSkinData& skin, const AssetFields& f) {
         {"holdAppliqueOffset", &skin.holdAppliqueOffset},
         {"holdAppliqueScale", &skin.holdAppliqueScale},
     };
-    for (const auto& [name, target] : vectors)
+    for (const auto& [name, target] : vectors) {
         *target = f.Vector2(name);
+    }
     skin.trackAppliqueAlpha = f.Float("trackAppliqueAlpha");
     skin.holdAppliqueAlpha = f.Float("holdAppliqueAlpha");
 }
@@ -111,8 +114,9 @@ void ReadVibration(VibrationData& vibration, const AssetFields& fields) {
         HapticVolume entry(volume.String("key"), volume.Float("intensity"), volume.Float("sharpness"),
                            volume.Float("duration"));
         // A key twice would fail every lookup of the table in the middle of a level: reject it here.
-        if (!keys.insert(entry.key).second)
+        if (!keys.insert(entry.key).second) {
             volume.Fail("key", "repeats the key \"" + entry.key + "\"");
+        }
         vibration.volumes.push_back(std::move(entry));
     }
 }
@@ -146,9 +150,10 @@ void ContentAssets::RegisterAll() {
                 const auto paths = fields.Strings("levelDataObjects");
                 for (std::size_t i = 0; i < paths.size(); ++i) {
                     auto level = Engine::Resources::Load<LevelDataObject>(paths[i]);
-                    if (!level)
+                    if (!level) {
                         fields.Fail("levelDataObjects[" + std::to_string(i) + "]",
                                     "names no level data asset (\"" + paths[i] + "\")");
+                    }
                     asset.levelDataObjects.push_back(std::move(level));
                 }
                 *asset.unlockLogics = ReadGroup(fields.Object("unlockLogics"));
@@ -169,16 +174,19 @@ void ContentAssets::RegisterAll() {
             "NumericalConfigsObject", [](NumericalConfigsObject& asset, const nlohmann::json& d) {
                 const AssetFields fields(d);
                 asset.mirrorLevelConfig.clear();
-                for (const AssetFields& row : fields.Objects("mirrorLevelConfig"))
+                for (const AssetFields& row : fields.Objects("mirrorLevelConfig")) {
                     asset.mirrorLevelConfig.push_back({row.Int("expBegin"), row.Int("fluidiumRewards")});
+                }
                 const AssetFields rewards = fields.Object("resultRewardConfig");
                 ResultRewardConfig& config = asset.resultRewardConfig;
                 config = ResultRewardConfig{};
-                for (const AssetFields& pair : rewards.Objects("prismRewardsList"))
+                for (const AssetFields& pair : rewards.Objects("prismRewardsList")) {
                     config.prismRewardsList.push_back(ReadPair(pair));
+                }
                 config.prismRewardsRate = rewards.Floats("prismRewardsRate");
-                for (const AssetFields& pair : rewards.Objects("expRewardsList"))
+                for (const AssetFields& pair : rewards.Objects("expRewardsList")) {
                     config.expRewardsList.push_back(ReadPair(pair));
+                }
             });
         DataAssets::Register<VibrationDataObject>(
             "VibrationDataObject", [](VibrationDataObject& asset, const nlohmann::json& d) {

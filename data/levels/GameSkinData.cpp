@@ -52,8 +52,9 @@ std::shared_ptr<Engine::Sprite> GameSkinData::GetBackGround(LevelBackGroundType 
 
 void GameSkinData::UnloadAssets() {
     for (auto& [name, asset] : _loadedAssetsDict) {
-        if (asset)
+        if (asset) {
             Engine::Resources::UnloadAsset(asset.get());
+        }
     }
     _loadedAssetsDict.clear();
 }

@@ -45,15 +45,18 @@ public:
         auto it = _loadedAssetsDict.find(name);
         if (it == _loadedAssetsDict.end()) {
             std::shared_ptr<Engine::Object> loaded = Engine::Resources::Load<T>("Skins/" + skinIdentifier + "/" + name);
-            if (!loaded)
+            if (!loaded) {
                 loaded = Engine::Resources::Load<T>(std::string("Skins/") + DefaultSkinId + "/" + name);
+            }
             it = _loadedAssetsDict.emplace(name, std::move(loaded)).first;
         }
-        if (!it->second)
+        if (!it->second) {
             return nullptr;
+        }
         auto typed = std::dynamic_pointer_cast<T>(it->second);
-        if (!typed)
+        if (!typed) {
             throw Engine::InvalidCastException("GameSkinData: \"" + name + "\" was loaded as another kind of asset.");
+        }
         return typed;
     }
 

@@ -38,14 +38,17 @@ HarderState& State() {
 LevelData::HarderDictionary Parse(const std::string& json) {
     LevelData::HarderDictionary dict;
     const auto object = nlohmann::ordered_json::parse(json);
-    if (!object.is_object())
+    if (!object.is_object()) {
         throw std::runtime_error("the stored value is " + std::string(object.type_name()) + ", not an object");
+    }
     for (const auto& [key, value] : object.items()) {
-        if (!value.is_number_integer())
+        if (!value.is_number_integer()) {
             throw std::runtime_error("the entry of a level is " + std::string(value.type_name()) + ", not an integer");
+        }
         const auto flags = value.get<long long>();
-        if (flags < INT32_MIN || flags > INT32_MAX)
+        if (flags < INT32_MIN || flags > INT32_MAX) {
             throw std::runtime_error("the entry of a level is outside the integer range");
+        }
         dict.TryAdd(key, static_cast<int>(flags));
     }
     return dict;
@@ -53,12 +56,14 @@ LevelData::HarderDictionary Parse(const std::string& json) {
 
 HarderState& Loaded() {
     HarderState& state = State();
-    if (state.loaded)
+    if (state.loaded) {
         return state;
+    }
     state.loaded = true;
     const std::string& key = LevelData::UnlockedHarderDictKey();
-    if (!OrvPrefs::HasKey(key))
+    if (!OrvPrefs::HasKey(key)) {
         return state;
+    }
     const std::string stored = OrvPrefs::GetString(key, "");
     try {
         state.dict = Parse(StringEncryptor::Decrypt(stored));
@@ -78,8 +83,9 @@ void SaveIfNeeded(HarderState& state) {
     if (!state.dirty) {
         const auto& strings = OrvPrefs::CurrentPrefs().StringDict;
         const auto it = strings.find(LevelData::UnlockedHarderDictKey());
-        if (it != strings.end() && it->second == state.storedCipher)
+        if (it != strings.end() && it->second == state.storedCipher) {
             return;
+        }
     }
     LevelData::SaveHarderDict();
 }
@@ -92,22 +98,25 @@ const int* LevelData::HarderDictionary::Find(const std::string& key) const {
 }
 
 bool LevelData::HarderDictionary::TryAdd(const std::string& key, int value) {
-    if (_index.contains(key))
+    if (_index.contains(key)) {
         return false;
+    }
     _index.emplace(key, _entries.size());
     _entries.emplace_back(key, value);
     return true;
 }
 
 void LevelData::HarderDictionary::Set(const std::string& key, int value) {
-    if (!TryAdd(key, value))
+    if (!TryAdd(key, value)) {
         _entries[_index.at(key)].second = value;
+    }
 }
 
 std::string LevelData::HarderDictionary::ToJson() const {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : _entries)
+    for (const auto& [key, value] : _entries) {
         object[key] = value;
+    }
     return object.dump();
 }
 
@@ -128,20 +137,23 @@ std::string LevelData::UnlockedHarderKey() const {
 }
 
 LevelHarder LevelData::UnlockedHarder() const {
-    if (isDebug)
+    if (isDebug) {
         return levelHarder;
+    }
     HarderState& state = Loaded();
     const std::string& key = CachedKey();
-    if (state.dict.TryAdd(key, static_cast<int>(levelHarderDefault)))
+    if (state.dict.TryAdd(key, static_cast<int>(levelHarderDefault))) {
         state.dirty = true;
+    }
     const int flags = *state.dict.Find(key);
     SaveIfNeeded(state);
     return static_cast<LevelHarder>(flags);
 }
 
 void LevelData::SetUnlockedHarder(LevelHarder value) {
-    if (isDebug)
+    if (isDebug) {
         return;
+    }
     HarderState& state = Loaded();
     const std::string& key = CachedKey();
     state.dict.TryAdd(key, static_cast<int>(levelHarderDefault));
@@ -151,8 +163,9 @@ void LevelData::SetUnlockedHarder(LevelHarder value) {
 }
 
 bool LevelData::HasAndLocked(LevelHarder harder) const {
-    if ((harder & levelHarder) != harder)
+    if ((harder & levelHarder) != harder) {
         return false;
+    }
     return (harder & ~UnlockedHarder()) != LevelHarder{};
 }
 
@@ -162,8 +175,9 @@ const LevelData::HarderDictionary& LevelData::UnlockedHarderDict() {
 
 const std::string& LevelData::UnlockedHarderDictKey() {
     HarderState& state = State();
-    if (state.dictKey.empty())
+    if (state.dictKey.empty()) {
         state.dictKey = StringEncryptor::Encrypt("UnlockedHarder");
+    }
     return state.dictKey;
 }
 

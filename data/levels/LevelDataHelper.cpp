@@ -63,23 +63,26 @@ std::string LevelDataHelper::Abbr(LevelHarder harder) {
 
 LevelHarder LevelDataHelper::Max(LevelHarder harder) {
     for (const LevelHarder bit : {LevelHarder::Havoc, LevelHarder::Rhythm, LevelHarder::Parallel}) {
-        if (HasAny(harder, bit))
+        if (HasAny(harder, bit)) {
             return bit;
+        }
     }
     return LevelHarder::Easy;
 }
 
 LevelHarder LevelDataHelper::Min(LevelHarder harder) {
     for (const LevelHarder bit : {LevelHarder::Easy, LevelHarder::Parallel, LevelHarder::Rhythm, LevelHarder::Havoc}) {
-        if (HasAny(harder, bit))
+        if (HasAny(harder, bit)) {
             return bit;
+        }
     }
     return LevelHarder::Easy;
 }
 
 std::string LevelDataHelper::GetDifficultyName(float diff) {
-    if (!(diff >= 0.0f))
+    if (!(diff >= 0.0f)) {
         return "?";
+    }
     char text[64];
     std::snprintf(text, sizeof text, "%.0f", std::floor(static_cast<double>(diff)));
     return text;
@@ -88,8 +91,9 @@ std::string LevelDataHelper::GetDifficultyName(float diff) {
 std::shared_ptr<ChartData> LevelDataHelper::LoadChart(LevelData& data, LevelHarder harder) {
     const std::string path = data.PathBase() + "/Chart_" + Abbr(harder);
     const auto text = Engine::Resources::Load<Engine::TextAsset>(path);
-    if (!text)
+    if (!text) {
         return nullptr;
+    }
     data.UsingChart = std::shared_ptr<ChartData>(Utils::ChartUtility::ReadChart(text->text()));
     Engine::Resources::UnloadAsset(text.get());
     return data.UsingChart;
@@ -102,8 +106,9 @@ Engine::Task<std::shared_ptr<Engine::AudioClip>> LevelDataHelper::GetFullMusicAs
 Engine::Task<std::shared_ptr<Engine::AudioClip>>
 LevelDataHelper::GetPreviewMusicAsync(std::shared_ptr<LevelData> data) {
     const std::string base = data->PathBase();
-    if (auto preview = co_await Engine::Resources::LoadAsync<Engine::AudioClip>(base + "/Music_Preview"))
+    if (auto preview = co_await Engine::Resources::LoadAsync<Engine::AudioClip>(base + "/Music_Preview")) {
         co_return preview;
+    }
     co_return co_await Engine::Resources::LoadAsync<Engine::AudioClip>(base + "/Music");
 }
 
@@ -112,15 +117,17 @@ std::shared_ptr<Engine::AudioClip> LevelDataHelper::GetFullMusic(const LevelData
 }
 
 std::shared_ptr<Engine::AudioClip> LevelDataHelper::GetPreviewMusic(const LevelData& data) {
-    if (auto preview = Engine::Resources::Load<Engine::AudioClip>(data.PathBase() + "/Music_Preview"))
+    if (auto preview = Engine::Resources::Load<Engine::AudioClip>(data.PathBase() + "/Music_Preview")) {
         return preview;
+    }
     return GetFullMusic(data);
 }
 
 std::shared_ptr<Engine::Sprite> LevelDataHelper::LoadIllustration(LevelData& data) {
     auto illustration = Engine::Resources::Load<Engine::Sprite>(data.PathBase() + "/Illustration");
-    if (!illustration)
+    if (!illustration) {
         illustration = Engine::Resources::Load<Engine::Sprite>(PlaceholderIllustration);
+    }
     data.UsingIllustration = illustration;
     return illustration;
 }

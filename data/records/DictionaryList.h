@@ -34,8 +34,9 @@ public:
 
     // False, changing nothing, when the key is present; otherwise appends the value under the next position.
     bool TryAdd(const TKey& key, TValue value) {
-        if (_indexMapper.contains(key))
+        if (_indexMapper.contains(key)) {
             return false;
+        }
         _indexMapper.emplace(key, static_cast<int>(_valueList.size()));
         _valueList.push_back(std::move(value));
         return true;
@@ -44,8 +45,9 @@ public:
     // False when the key is absent; otherwise forgets the key and empties its slot. Count does not change.
     bool TryDelete(const TKey& key) {
         const auto it = _indexMapper.find(key);
-        if (it == _indexMapper.end())
+        if (it == _indexMapper.end()) {
             return false;
+        }
         _valueList[static_cast<std::size_t>(it->second)] = TValue{};
         _indexMapper.erase(it);
         return true;
@@ -70,16 +72,18 @@ public:
     // The value of a present key; an absent key throws Engine::IndexOutOfRangeException
     // "Key {key} is out of DictionaryList's range.".
     const TValue& operator[](const TKey& key) const {
-        if (const TValue* found = Find(key))
+        if (const TValue* found = Find(key)) {
             return *found;
+        }
         throw Engine::IndexOutOfRangeException("Key " + KeyText(key) + " is out of DictionaryList's range.");
     }
 
     // Replaces the value of a present key; an absent key is ignored (nothing is added).
     void Set(const TKey& key, TValue value) {
         const auto it = _indexMapper.find(key);
-        if (it != _indexMapper.end())
+        if (it != _indexMapper.end()) {
             _valueList[static_cast<std::size_t>(it->second)] = std::move(value);
+        }
     }
 
     // The position of a present key, or -1 (for inspection).

@@ -23,8 +23,9 @@ int Wrap(std::uint32_t bits) {
 }
 
 int Checked(long double value) {
-    if (!(value >= static_cast<long double>(kMin) && value <= static_cast<long double>(kMax)))
+    if (!(value >= static_cast<long double>(kMin) && value <= static_cast<long double>(kMax))) {
         throw Tolvex::Common::Utils::OverflowException(kOverflow);
+    }
     return static_cast<int>(value);
 }
 
@@ -32,29 +33,35 @@ int Checked(long double value) {
 int ParseText(const std::string& text) {
     std::size_t i = 0;
     std::size_t end = text.size();
-    while (i < end && std::isspace(static_cast<unsigned char>(text[i])))
+    while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) {
         ++i;
-    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1])))
+    }
+    while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1]))) {
         --end;
+    }
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
-    if (i == end)
+    if (i == end) {
         throw Engine::FormatException();
+    }
     std::int64_t magnitude = 0;
     for (; i < end; ++i) {
         const char c = text[i];
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9') {
             throw Engine::FormatException();
+        }
         magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > static_cast<std::int64_t>(kMax) + 1)
+        if (magnitude > static_cast<std::int64_t>(kMax) + 1) {
             throw Tolvex::Common::Utils::OverflowException(kOverflow);
+        }
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > kMax)
+    if (value > kMax) {
         throw Tolvex::Common::Utils::OverflowException(kOverflow);
+    }
     return static_cast<int>(value);
 }
 
@@ -70,8 +77,9 @@ template <class Json> int ReadValue(const Json& json) {
         return Checked(static_cast<long double>(json.template get<std::uint64_t>()));
     case nlohmann::json::value_t::number_float: {
         const double value = json.template get<double>();
-        if (std::isnan(value))
+        if (std::isnan(value)) {
             throw Tolvex::Common::Utils::OverflowException(kOverflow);
+        }
         return Checked(static_cast<long double>(std::nearbyint(value))); // the default rounding: half to even
     }
     case nlohmann::json::value_t::string:
@@ -102,18 +110,22 @@ int ObscuredInt::Multiply(int a, int b) {
 }
 
 int ObscuredInt::Divide(int a, int b) {
-    if (b == 0)
+    if (b == 0) {
         return 0;
-    if (a == kMin && b == -1)
+    }
+    if (a == kMin && b == -1) {
         return kMin;
+    }
     return a / b;
 }
 
 int ObscuredInt::Remainder(int a, int b) {
-    if (b == 0)
+    if (b == 0) {
         return a;
-    if (b == -1)
+    }
+    if (b == -1) {
         return 0;
+    }
     return a % b;
 }
 

@@ -75,12 +75,13 @@ public:
 
     // True for another ObscuredInt or an int of the same value; false for every other type (a 64-bit 5 included).
     template <class T> bool Equals(const T& other) const {
-        if constexpr (std::is_same_v<T, ObscuredInt>)
+        if constexpr (std::is_same_v<T, ObscuredInt>) {
             return other.Value() == Value();
-        else if constexpr (std::is_same_v<T, int>)
+        } else if constexpr (std::is_same_v<T, int>) {
             return other == Value();
-        else
+        } else {
             return false;
+        }
     }
     // The plain value, as the int's own hash.
     int GetHashCode() const { return Value(); }

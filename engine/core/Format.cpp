@@ -49,12 +49,15 @@ Digits FromScientificText(std::string_view text, bool negative) {
     std::string_view mantissa = text.substr(0, e);
     int exponent = 0;
     std::string_view exp = text.substr(e + 1);
-    if (!exp.empty() && exp[0] == '+')
+    if (!exp.empty() && exp[0] == '+') {
         exp.remove_prefix(1);
+    }
     std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-    for (char c : mantissa)
-        if (c != '.')
+    for (char c : mantissa) {
+        if (c != '.') {
             d.digits.push_back(c);
+        }
+    }
     d.scale = exponent + 1;
     TrimZeros(d);
     return d;
@@ -68,8 +71,9 @@ Digits FromFixedText(std::string_view text, bool negative) {
     size_t point = text.find('.');
     std::string_view integer = text.substr(0, point);
     d.digits.assign(integer);
-    if (point != std::string_view::npos)
+    if (point != std::string_view::npos) {
         d.digits.append(text.substr(point + 1));
+    }
     d.scale = static_cast<int>(integer.size());
     TrimZeros(d);
     return d;
@@ -103,8 +107,9 @@ Digits DecimalDigits(double value, int decimals) {
 
 // Keeps the first `count` digits, rounding half away from zero on the digits held.
 void RoundDigits(Digits& d, int count) {
-    if (count >= static_cast<int>(d.digits.size()))
+    if (count >= static_cast<int>(d.digits.size())) {
         return;
+    }
     if (count < 0) {
         d.digits.clear();
         d.scale = 0;
@@ -114,8 +119,9 @@ void RoundDigits(Digits& d, int count) {
     d.digits.resize(static_cast<size_t>(count));
     if (up) {
         int i = count - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9')
+        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') {
             d.digits[static_cast<size_t>(i--)] = '0';
+        }
         if (i < 0) {
             d.digits.insert(d.digits.begin(), '1');
             d.scale += 1;
@@ -129,8 +135,9 @@ void RoundDigits(Digits& d, int count) {
 // Digit at a power of ten (0 is the units digit); '0' outside the held digits.
 char DigitAt(const Digits& d, int power) {
     int index = d.scale - 1 - power;
-    if (index < 0 || index >= static_cast<int>(d.digits.size()))
+    if (index < 0 || index >= static_cast<int>(d.digits.size())) {
         return '0';
+    }
     return d.digits[static_cast<size_t>(index)];
 }
 
@@ -140,13 +147,15 @@ bool IsZero(const Digits& d) {
 
 void AppendExponent(std::string& out, char symbol, int exponent, int minDigits, bool plusSign) {
     out.push_back(symbol);
-    if (exponent < 0)
+    if (exponent < 0) {
         out.push_back('-');
-    else if (plusSign)
+    } else if (plusSign) {
         out.push_back('+');
+    }
     std::string text = std::to_string(exponent < 0 ? -static_cast<long long>(exponent) : exponent);
-    if (static_cast<int>(text.size()) < minDigits)
+    if (static_cast<int>(text.size()) < minDigits) {
         out.append(static_cast<size_t>(minDigits) - text.size(), '0');
+    }
     out += text;
 }
 
@@ -156,13 +165,15 @@ std::string FixedText(const Digits& d, int decimals, bool group) {
     int integerDigits = std::max(d.scale, 1);
     for (int p = integerDigits - 1; p >= 0; --p) {
         out.push_back(DigitAt(d, p));
-        if (group && p > 0 && p % 3 == 0)
+        if (group && p > 0 && p % 3 == 0) {
             out.push_back(',');
+        }
     }
     if (decimals > 0) {
         out.push_back('.');
-        for (int p = -1; p >= -decimals; --p)
+        for (int p = -1; p >= -decimals; --p) {
             out.push_back(DigitAt(d, p));
+        }
     }
     return out;
 }
@@ -175,20 +186,24 @@ std::string GeneralText(const Digits& d, int maxDigits, char expSymbol) {
     int pointPos = scientific ? 1 : scale;
     int count = static_cast<int>(d.digits.size());
     if (pointPos > 0) {
-        for (int i = 0; i < pointPos; ++i)
+        for (int i = 0; i < pointPos; ++i) {
             out.push_back(i < count ? d.digits[static_cast<size_t>(i)] : '0');
+        }
     } else {
         out.push_back('0');
     }
     if (count > pointPos) {
         out.push_back('.');
-        for (int i = pointPos; i < 0; ++i)
+        for (int i = pointPos; i < 0; ++i) {
             out.push_back('0');
-        for (int i = std::max(pointPos, 0); i < count; ++i)
+        }
+        for (int i = std::max(pointPos, 0); i < count; ++i) {
             out.push_back(d.digits[static_cast<size_t>(i)]);
+        }
     }
-    if (scientific)
+    if (scientific) {
         AppendExponent(out, expSymbol, scale - 1, 2, true);
+    }
     return out;
 }
 
@@ -198,8 +213,9 @@ std::string ScientificText(const Digits& d, int decimals, char expSymbol) {
     out.push_back(count > 0 ? d.digits[0] : '0');
     if (decimals > 0) {
         out.push_back('.');
-        for (int i = 1; i <= decimals; ++i)
+        for (int i = 1; i <= decimals; ++i) {
             out.push_back(i < count ? d.digits[static_cast<size_t>(i)] : '0');
+        }
     }
     AppendExponent(out, expSymbol, IsZero(d) ? 0 : d.scale - 1, 3, true);
     return out;
@@ -210,16 +226,18 @@ std::string ScientificText(const Digits& d, int decimals, char expSymbol) {
 }
 
 Digits IntegerDigits(const FormatArg& arg) {
-    if (arg.kind() == FormatArg::Kind::Unsigned)
+    if (arg.kind() == FormatArg::Kind::Unsigned) {
         return FromUnsigned(arg.unsignedValue(), false);
+    }
     int64_t v = arg.signedValue();
     uint64_t magnitude = v < 0 ? 0u - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     return FromUnsigned(magnitude, v < 0);
 }
 
 std::string WithSign(const Digits& d, std::string text) {
-    if (d.negative)
+    if (d.negative) {
         text.insert(text.begin(), '-');
+    }
     return text;
 }
 
@@ -233,8 +251,9 @@ std::vector<std::string_view> SplitSections(std::string_view format) {
     for (size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
         if (quote) {
-            if (c == quote)
+            if (c == quote) {
                 quote = 0;
+            }
         } else if (c == '\\') {
             ++i;
         } else if (c == '"' || c == '\'') {
@@ -249,8 +268,9 @@ std::vector<std::string_view> SplitSections(std::string_view format) {
 }
 
 std::string_view PickSection(const std::vector<std::string_view>& sections, int index) {
-    if (index < static_cast<int>(sections.size()) && !sections[static_cast<size_t>(index)].empty())
+    if (index < static_cast<int>(sections.size()) && !sections[static_cast<size_t>(index)].empty()) {
         return sections[static_cast<size_t>(index)];
+    }
     return sections[0];
 }
 
@@ -277,14 +297,16 @@ CustomLayout ScanSection(std::string_view section) {
             ++layout.digitCount;
             break;
         case '0':
-            if (layout.firstZero < 0)
+            if (layout.firstZero < 0) {
                 layout.firstZero = layout.digitCount;
+            }
             ++layout.digitCount;
             layout.lastZero = layout.digitCount;
             break;
         case '.':
-            if (layout.decimalPos < 0)
+            if (layout.decimalPos < 0) {
                 layout.decimalPos = layout.digitCount;
+            }
             break;
         case ',':
             if (layout.digitCount > 0 && layout.decimalPos < 0) {
@@ -307,8 +329,9 @@ CustomLayout ScanSection(std::string_view section) {
             break;
         case '"':
         case '\'':
-            while (i + 1 < section.size() && section[i + 1] != c)
+            while (i + 1 < section.size() && section[i + 1] != c) {
                 ++i;
+            }
             ++i;
             break;
         case 'E':
@@ -320,8 +343,9 @@ CustomLayout ScanSection(std::string_view section) {
                 ++j;
             }
             size_t zeros = 0;
-            while (j + zeros < section.size() && section[j + zeros] == '0')
+            while (j + zeros < section.size() && section[j + zeros] == '0') {
                 ++zeros;
+            }
             if (zeros > 0 && !layout.scientific) {
                 layout.scientific = true;
                 layout.expPlus = plus;
@@ -341,13 +365,15 @@ CustomLayout ScanSection(std::string_view section) {
             break;
         }
     }
-    if (layout.decimalPos < 0)
+    if (layout.decimalPos < 0) {
         layout.decimalPos = layout.digitCount;
+    }
     if (commaPos >= 0) {
-        if (commaPos == layout.decimalPos)
+        if (commaPos == layout.decimalPos) {
             layout.scaleAdjust -= 3 * commaCount;
-        else
+        } else {
             layout.grouping = true;
+        }
     }
     return layout;
 }
@@ -395,14 +421,16 @@ std::string CustomText(Digits d, std::string_view format) {
     const int integerLength = IsZero(d) ? 0 : std::max(d.scale, 0);
 
     std::string out;
-    if (d.negative && usesSign && !IsZero(d))
+    if (d.negative && usesSign && !IsZero(d)) {
         out.push_back('-');
+    }
     int placeholder = 0;
     bool pointDone = false;
     auto emitInteger = [&](int power) {
         out.push_back(DigitAt(d, power));
-        if (layout.grouping && power > 0 && power % 3 == 0)
+        if (layout.grouping && power > 0 && power % 3 == 0) {
             out.push_back(',');
+        }
     };
     for (size_t i = 0; i < section.size(); ++i) {
         char c = section[i];
@@ -411,35 +439,42 @@ std::string CustomText(Digits d, std::string_view format) {
         case '0': {
             if (placeholder < layout.decimalPos) {
                 int power = layout.decimalPos - 1 - placeholder;
-                if (placeholder == 0)
-                    for (int p = integerLength - 1; p > power; --p)
+                if (placeholder == 0) {
+                    for (int p = integerLength - 1; p > power; --p) {
                         emitInteger(p);
-                if (power < integerLength || power < minInteger)
+                    }
+                }
+                if (power < integerLength || power < minInteger) {
                     emitInteger(power);
+                }
             } else {
                 int j = placeholder - layout.decimalPos + 1;
-                if (j <= shownFraction)
+                if (j <= shownFraction) {
                     out.push_back(DigitAt(d, -j));
+                }
             }
             ++placeholder;
             break;
         }
         case '.':
-            if (!pointDone && shownFraction > 0)
+            if (!pointDone && shownFraction > 0) {
                 out.push_back('.');
+            }
             pointDone = true;
             break;
         case ',':
             break;
         case '\\':
-            if (i + 1 < section.size())
+            if (i + 1 < section.size()) {
                 out.push_back(section[++i]);
+            }
             break;
         case '"':
         case '\'': {
             size_t end = section.find(c, i + 1);
-            if (end == std::string_view::npos)
+            if (end == std::string_view::npos) {
                 end = section.size();
+            }
             out.append(section.substr(i + 1, end - i - 1));
             i = end;
             break;
@@ -447,11 +482,13 @@ std::string CustomText(Digits d, std::string_view format) {
         case 'E':
         case 'e': {
             size_t j = i + 1;
-            if (j < section.size() && (section[j] == '+' || section[j] == '-'))
+            if (j < section.size() && (section[j] == '+' || section[j] == '-')) {
                 ++j;
+            }
             size_t zeros = 0;
-            while (j + zeros < section.size() && section[j + zeros] == '0')
+            while (j + zeros < section.size() && section[j + zeros] == '0') {
                 ++zeros;
+            }
             if (zeros > 0 && layout.scientific) {
                 AppendExponent(out, c, exponent, static_cast<int>(zeros), layout.expPlus);
                 i = j + zeros - 1;
@@ -476,16 +513,19 @@ struct StandardSpec {
 };
 
 bool ParseStandard(std::string_view spec, StandardSpec& out) {
-    if (spec.empty() || !((spec[0] >= 'A' && spec[0] <= 'Z') || (spec[0] >= 'a' && spec[0] <= 'z')))
+    if (spec.empty() || !((spec[0] >= 'A' && spec[0] <= 'Z') || (spec[0] >= 'a' && spec[0] <= 'z'))) {
         return false;
-    if (spec.size() > 10)
+    }
+    if (spec.size() > 10) {
         return false;
+    }
     int precision = -1;
     if (spec.size() > 1) {
         precision = 0;
         for (char c : spec.substr(1)) {
-            if (c < '0' || c > '9')
+            if (c < '0' || c > '9') {
                 return false;
+            }
             precision = precision * 10 + (c - '0');
         }
     }
@@ -499,34 +539,40 @@ constexpr int kMaxPrecision = 999;
 std::string FormatInteger(const FormatArg& arg, std::string_view spec) {
     Digits d = IntegerDigits(arg);
     StandardSpec s;
-    if (spec.empty())
+    if (spec.empty()) {
         s.letter = 'G';
-    else if (!ParseStandard(spec, s))
+    } else if (!ParseStandard(spec, s)) {
         return CustomText(d, spec);
-    if (s.precision > kMaxPrecision)
+    }
+    if (s.precision > kMaxPrecision) {
         ThrowBadSpecifier(spec);
+    }
     char upper = static_cast<char>(s.letter & ~0x20);
     switch (upper) {
     case 'D': {
         std::string text =
             d.digits.empty() ? "0" : d.digits + std::string(static_cast<size_t>(d.scale) - d.digits.size(), '0');
-        if (static_cast<int>(text.size()) < s.precision)
+        if (static_cast<int>(text.size()) < s.precision) {
             text.insert(0, static_cast<size_t>(s.precision) - text.size(), '0');
+        }
         return WithSign(d, text);
     }
     case 'X': {
         uint64_t bitsValue =
             arg.kind() == FormatArg::Kind::Unsigned ? arg.unsignedValue() : static_cast<uint64_t>(arg.signedValue());
-        if (arg.bits() < 64)
+        if (arg.bits() < 64) {
             bitsValue &= (uint64_t{1} << arg.bits()) - 1u;
+        }
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof(buf), bitsValue, 16);
         std::string text(buf, r.ptr);
-        if (s.letter == 'X')
+        if (s.letter == 'X') {
             std::transform(text.begin(), text.end(), text.begin(),
                            [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 32) : c; });
-        if (static_cast<int>(text.size()) < s.precision)
+        }
+        if (static_cast<int>(text.size()) < s.precision) {
             text.insert(0, static_cast<size_t>(s.precision) - text.size(), '0');
+        }
         return text;
     }
     case 'F':
@@ -536,8 +582,9 @@ std::string FormatInteger(const FormatArg& arg, std::string_view spec) {
     }
     case 'P': {
         int decimals = s.precision < 0 ? 2 : s.precision;
-        if (!IsZero(d))
+        if (!IsZero(d)) {
             d.scale += 2;
+        }
         return WithSign(d, FixedText(d, decimals, true) + "%");
     }
     case 'E': {
@@ -546,8 +593,9 @@ std::string FormatInteger(const FormatArg& arg, std::string_view spec) {
         return WithSign(d, ScientificText(d, decimals, s.letter == 'e' ? 'e' : 'E'));
     }
     case 'G': {
-        if (s.precision <= 0)
+        if (s.precision <= 0) {
             return WithSign(d, GeneralText(d, std::max(d.scale, 1), 'E'));
+        }
         RoundDigits(d, s.precision);
         return WithSign(d, GeneralText(d, s.precision, s.letter == 'g' ? 'e' : 'E'));
     }
@@ -559,10 +607,12 @@ std::string FormatInteger(const FormatArg& arg, std::string_view spec) {
 std::string FormatFloating(const FormatArg& arg, std::string_view spec) {
     double value = arg.doubleValue();
     bool isFloat = arg.kind() == FormatArg::Kind::Float;
-    if (std::isnan(value))
+    if (std::isnan(value)) {
         return "NaN";
-    if (std::isinf(value))
+    }
+    if (std::isinf(value)) {
         return value < 0 ? "-Infinity" : "Infinity";
+    }
 
     StandardSpec s;
     if (spec.empty()) {
@@ -572,8 +622,9 @@ std::string FormatFloating(const FormatArg& arg, std::string_view spec) {
         Digits d = value == 0.0 ? Digits{std::signbit(value), "", 0, true} : SignificantDigits(value, isFloat ? 7 : 15);
         return CustomText(d, spec);
     }
-    if (s.precision > kMaxPrecision)
+    if (s.precision > kMaxPrecision) {
         ThrowBadSpecifier(spec);
+    }
     char upper = static_cast<char>(s.letter & ~0x20);
     switch (upper) {
     case 'R':
@@ -597,8 +648,9 @@ std::string FormatFloating(const FormatArg& arg, std::string_view spec) {
         int decimals = s.precision < 0 ? 2 : s.precision;
         // Scale by 100 on the decimal digits: multiplying in binary could be inexact.
         Digits exact = DecimalDigits(value, decimals + 2);
-        if (!IsZero(exact))
+        if (!IsZero(exact)) {
             exact.scale += 2;
+        }
         return WithSign(exact, FixedText(exact, decimals, true) + "%");
     }
     case 'E': {
@@ -662,8 +714,9 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
     size_t i = 0;
     const size_t n = format.size();
     auto skipSpaces = [&] {
-        while (i < n && format[i] == ' ')
+        while (i < n && format[i] == ' ') {
             ++i;
+        }
     };
     while (i < n) {
         char c = format[i];
@@ -688,20 +741,23 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
         // A format item: {index[,alignment][:formatString]}
         size_t itemStart = i;
         ++i;
-        if (i >= n || format[i] < '0' || format[i] > '9')
+        if (i >= n || format[i] < '0' || format[i] > '9') {
             ThrowBadFormat(format, itemStart, "expected an argument index after '{'");
+        }
         int index = 0;
         while (i < n && format[i] >= '0' && format[i] <= '9') {
             index = index * 10 + (format[i] - '0');
-            if (index >= kMaxIndexOrWidth)
+            if (index >= kMaxIndexOrWidth) {
                 ThrowBadFormat(format, itemStart, "argument index too large");
+            }
             ++i;
         }
-        if (static_cast<size_t>(index) >= args.size())
+        if (static_cast<size_t>(index) >= args.size()) {
             throw FormatException("Index (zero based) must be greater than or equal to zero and less than the size "
                                   "of the argument list: index " +
                                   std::to_string(index) + " with " + std::to_string(args.size()) +
                                   " argument(s) in \"" + std::string(format) + "\".");
+        }
         skipSpaces();
         int width = 0;
         bool leftAlign = false;
@@ -712,12 +768,14 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
                 leftAlign = true;
                 ++i;
             }
-            if (i >= n || format[i] < '0' || format[i] > '9')
+            if (i >= n || format[i] < '0' || format[i] > '9') {
                 ThrowBadFormat(format, itemStart, "expected an alignment width after ','");
+            }
             while (i < n && format[i] >= '0' && format[i] <= '9') {
                 width = width * 10 + (format[i] - '0');
-                if (width >= kMaxIndexOrWidth)
+                if (width >= kMaxIndexOrWidth) {
                     ThrowBadFormat(format, itemStart, "alignment too large");
+                }
                 ++i;
             }
             skipSpaces();
@@ -726,24 +784,28 @@ std::string FormatArgs(std::string_view format, std::span<const FormatArg> args)
         if (i < n && format[i] == ':') {
             size_t specStart = ++i;
             while (i < n && format[i] != '}') {
-                if (format[i] == '{')
+                if (format[i] == '{') {
                     ThrowBadFormat(format, i, "unexpected '{' in a format specifier");
+                }
                 ++i;
             }
             spec = format.substr(specStart, i - specStart);
         }
-        if (i >= n || format[i] != '}')
+        if (i >= n || format[i] != '}') {
             ThrowBadFormat(format, itemStart, "unmatched '{'");
+        }
         ++i;
 
         std::string text = FormatValue(args[static_cast<size_t>(index)], spec);
         size_t length = CharacterCount(text);
         size_t pad = static_cast<size_t>(width) > length ? static_cast<size_t>(width) - length : 0;
-        if (!leftAlign)
+        if (!leftAlign) {
             out.append(pad, ' ');
+        }
         out += text;
-        if (leftAlign)
+        if (leftAlign) {
             out.append(pad, ' ');
+        }
     }
     return out;
 }

@@ -59,26 +59,30 @@ public:
     }
     static float LerpAngle(float a, float b, float t) {
         float delta = Repeat(b - a, 360.0f);
-        if (delta > 180.0f)
+        if (delta > 180.0f) {
             delta -= 360.0f;
+        }
         return a + delta * Clamp01(t);
     }
     // The shortest difference between two angles in degrees, in [-180, 180].
     static float DeltaAngle(float current, float target) {
         float delta = Repeat(target - current, 360.0f);
-        if (delta > 180.0f)
+        if (delta > 180.0f) {
             delta -= 360.0f;
+        }
         return delta;
     }
     static float MoveTowards(float current, float target, float maxDelta) {
-        if (std::fabs(target - current) <= maxDelta)
+        if (std::fabs(target - current) <= maxDelta) {
             return target;
+        }
         return current + Sign(target - current) * maxDelta;
     }
     static float MoveTowardsAngle(float current, float target, float maxDelta) {
         float delta = DeltaAngle(current, target);
-        if (-maxDelta < delta && delta < maxDelta)
+        if (-maxDelta < delta && delta < maxDelta) {
             return target;
+        }
         return MoveTowards(current, current + delta, maxDelta);
     }
     // Wraps t into [0, length).
@@ -110,8 +114,9 @@ public:
     }
     // The smallest power of two >= value (0 for values <= 0; INT_MIN when the result does not fit).
     static constexpr int NextPowerOfTwo(int value) {
-        if (value <= 0)
+        if (value <= 0) {
             return 0;
+        }
         auto v = static_cast<unsigned>(value) - 1u;
         v |= v >> 1;
         v |= v >> 2;
@@ -121,8 +126,9 @@ public:
         return static_cast<int>(v + 1u);
     }
     static constexpr int ClosestPowerOfTwo(int value) {
-        if (value <= 0)
+        if (value <= 0) {
             return 0;
+        }
         auto next = static_cast<unsigned>(NextPowerOfTwo(value));
         unsigned prev = next >> 1;
         auto v = static_cast<unsigned>(value);
@@ -130,13 +136,15 @@ public:
     }
 
     static float GammaToLinearSpace(float value) {
-        if (value <= 0.04045f)
+        if (value <= 0.04045f) {
             return value / 12.92f;
+        }
         return std::pow((value + 0.055f) / 1.055f, 2.4f);
     }
     static float LinearToGammaSpace(float value) {
-        if (value <= 0.0031308f)
+        if (value <= 0.0031308f) {
             return value * 12.92f;
+        }
         return 1.055f * std::pow(value, 1.0f / 2.4f) - 0.055f;
     }
 
@@ -144,16 +152,19 @@ public:
     static double RoundHalfEven(double value) {
         double floor = std::floor(value);
         double diff = value - floor;
-        if (diff > 0.5)
+        if (diff > 0.5) {
             return floor + 1.0;
-        if (diff < 0.5)
+        }
+        if (diff < 0.5) {
             return floor;
+        }
         return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
     }
     // Truncates to int; NaN and values outside the int range give INT_MIN, as the x86 truncating conversion does.
     static int ToIntTruncated(double value) {
-        if (!(value > -2147483649.0 && value < 2147483648.0))
+        if (!(value > -2147483649.0 && value < 2147483648.0)) {
             return INT_MIN;
+        }
         return static_cast<int>(value);
     }
 };

@@ -15,20 +15,23 @@ constexpr float Matrix4x4::*kFields[16] = {
 };
 
 int CheckedIndex(int index) {
-    if (index < 0 || index > 15)
+    if (index < 0 || index > 15) {
         throw IndexOutOfRangeException("Invalid matrix index!");
+    }
     return index;
 }
 
 int CheckedIndex(int row, int column) {
-    if (row < 0 || row > 3 || column < 0 || column > 3)
+    if (row < 0 || row > 3 || column < 0 || column > 3) {
         throw IndexOutOfRangeException("Invalid matrix index!");
+    }
     return row + column * 4;
 }
 
 int CheckedVectorIndex(int index) {
-    if (index < 0 || index > 3)
+    if (index < 0 || index > 3) {
         throw IndexOutOfRangeException("Invalid column or row index!");
+    }
     return index;
 }
 
@@ -123,8 +126,9 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
 Matrix4x4 Matrix4x4::inverse() const {
     // Cofactor expansion in double for accuracy.
     double a[16];
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         a[i] = this->*kFields[i];
+    }
     auto at = [&](int r, int c) { return a[r + c * 4]; };
     double inv[16];
     for (int r = 0; r < 4; ++r) {
@@ -133,11 +137,13 @@ Matrix4x4 Matrix4x4::inverse() const {
             double sub[9];
             int k = 0;
             for (int i = 0; i < 4; ++i) {
-                if (i == c)
+                if (i == c) {
                     continue;
+                }
                 for (int j = 0; j < 4; ++j) {
-                    if (j == r)
+                    if (j == r) {
                         continue;
+                    }
                     sub[k++] = at(i, j);
                 }
             }
@@ -147,35 +153,43 @@ Matrix4x4 Matrix4x4::inverse() const {
         }
     }
     double det = a[0] * inv[0] + a[4] * inv[1] + a[8] * inv[2] + a[12] * inv[3];
-    if (det == 0.0 || !std::isfinite(det))
+    if (det == 0.0 || !std::isfinite(det)) {
         return zero();
+    }
     Matrix4x4 result;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         result.*kFields[i] = static_cast<float>(inv[i] / det);
+    }
     return result;
 }
 
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 t;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
             t.*kFields[c + r * 4] = this->*kFields[r + c * 4];
+        }
+    }
     return t;
 }
 
 float Matrix4x4::determinant() const {
     double a[16];
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         a[i] = this->*kFields[i];
+    }
     auto at = [&](int r, int c) { return a[r + c * 4]; };
     double det = 0.0;
     for (int c = 0; c < 4; ++c) {
         double sub[9];
         int k = 0;
-        for (int i = 1; i < 4; ++i)
-            for (int j = 0; j < 4; ++j)
-                if (j != c)
+        for (int i = 1; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                if (j != c) {
                     sub[k++] = at(i, j);
+                }
+            }
+        }
         double minor = sub[0] * (sub[4] * sub[8] - sub[5] * sub[7]) - sub[1] * (sub[3] * sub[8] - sub[5] * sub[6]) +
                        sub[2] * (sub[3] * sub[7] - sub[4] * sub[6]);
         det += (c % 2 == 0 ? 1.0 : -1.0) * at(0, c) * minor;
@@ -184,10 +198,13 @@ float Matrix4x4::determinant() const {
 }
 
 bool Matrix4x4::isIdentity() const {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            if (this->*kFields[r + c * 4] != (r == c ? 1.0f : 0.0f))
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (this->*kFields[r + c * 4] != (r == c ? 1.0f : 0.0f)) {
                 return false;
+            }
+        }
+    }
     return true;
 }
 
@@ -195,15 +212,17 @@ Vector3 Matrix4x4::lossyScale() const {
     Vector3 c0(m00, m10, m20), c1(m01, m11, m21), c2(m02, m12, m22);
     float sx = c0.magnitude();
     double det3 = static_cast<double>(Vector3::Dot(Vector3::Cross(c0, c1), c2));
-    if (det3 < 0.0)
+    if (det3 < 0.0) {
         sx = -sx;
+    }
     return {sx, c1.magnitude(), c2.magnitude()};
 }
 
 Quaternion Matrix4x4::rotation() const {
     Vector3 scale = lossyScale();
-    if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f)
+    if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) {
         return Quaternion::identity();
+    }
     Vector3 up = Vector3(m01, m11, m21) / scale.y;
     Vector3 forward = Vector3(m02, m12, m22) / scale.z;
     return Quaternion::LookRotation(forward, up);
@@ -271,8 +290,9 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 4; ++k) {
                 sum += a.*kFields[r + k * 4] * b.*kFields[k + c * 4];
+            }
             m.*kFields[r + c * 4] = sum;
         }
     }

@@ -12,8 +12,9 @@ constexpr double kRad2Deg = 180.0 / 3.14159265358979323846;
 // Degrees wrapped into [0, 360).
 float WrapDegrees(double degrees) {
     double wrapped = std::fmod(degrees, 360.0);
-    if (wrapped < 0.0)
+    if (wrapped < 0.0) {
         wrapped += 360.0;
+    }
     auto result = static_cast<float>(wrapped);
     return result >= 360.0f ? 0.0f : result;
 }
@@ -72,8 +73,9 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
     double len = std::sqrt(static_cast<double>(axis.x) * axis.x + static_cast<double>(axis.y) * axis.y +
                            static_cast<double>(axis.z) * axis.z);
-    if (len < 1e-12)
+    if (len < 1e-12) {
         return identity();
+    }
     double half = angle * kDeg2Rad * 0.5;
     double s = std::sin(half) / len;
     return {static_cast<float>(axis.x * s), static_cast<float>(axis.y * s), static_cast<float>(axis.z * s),
@@ -82,14 +84,16 @@ Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwards) {
     Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() == 0.0f)
+    if (f.sqrMagnitude() == 0.0f) {
         return identity();
+    }
     Vector3 r = Vector3::Cross(upwards, f);
     if (r.sqrMagnitude() < 1e-12f) {
         // Up is parallel to forward: take the shortest arc from the z axis.
         Vector3 axis = Vector3::Cross(Vector3::forward(), f);
-        if (axis.sqrMagnitude() < 1e-12f)
+        if (axis.sqrMagnitude() < 1e-12f) {
             return f.z > 0.0f ? identity() : AngleAxis(180.0f, Vector3::up());
+        }
         return AngleAxis(Vector3::Angle(Vector3::forward(), f), axis);
     }
     r.Normalize();
@@ -100,8 +104,9 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& upwar
 
 Quaternion Quaternion::Inverse(const Quaternion& q) {
     float sqr = Dot(q, q);
-    if (sqr == 0.0f)
+    if (sqr == 0.0f) {
         return {0.0f, 0.0f, 0.0f, 0.0f};
+    }
     return {-q.x / sqr, -q.y / sqr, -q.z / sqr, q.w / sqr};
 }
 
@@ -150,16 +155,18 @@ float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {
     float mag = std::sqrt(Dot(q, q));
-    if (mag < Mathf::Epsilon)
+    if (mag < Mathf::Epsilon) {
         return identity();
+    }
     return {q.x / mag, q.y / mag, q.z / mag, q.w / mag};
 }
 
 Vector3 Quaternion::eulerAngles() const {
     double qx = x, qy = y, qz = z, qw = w;
     double norm = qx * qx + qy * qy + qz * qz + qw * qw;
-    if (norm == 0.0)
+    if (norm == 0.0) {
         return Vector3::zero();
+    }
     double s = 2.0 / norm;
     // Rotation matrix elements needed for R = Ry * Rx * Rz.
     double m00 = 1.0 - s * (qy * qy + qz * qz);

@@ -65,8 +65,9 @@ struct Rect {
     constexpr bool Contains(const Vector3& point) const { return Contains(Vector2(point.x, point.y)); }
     // With allowInverse, a rectangle of negative width or height is treated as its flipped equivalent.
     constexpr bool Contains(const Vector3& point, bool allowInverse) const {
-        if (!allowInverse)
+        if (!allowInverse) {
             return Contains(point);
+        }
         bool xAxis = (width < 0.0f && point.x <= xMin() && point.x > xMax()) ||
                      (width >= 0.0f && point.x >= xMin() && point.x < xMax());
         bool yAxis = (height < 0.0f && point.y <= yMin() && point.y > yMax()) ||
@@ -77,8 +78,9 @@ struct Rect {
         return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() && other.yMin() < yMax();
     }
     constexpr bool Overlaps(const Rect& other, bool allowInverse) const {
-        if (!allowInverse)
+        if (!allowInverse) {
             return Overlaps(other);
+        }
         return OrderMinMax(*this).Overlaps(OrderMinMax(other));
     }
 

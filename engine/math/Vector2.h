@@ -48,8 +48,9 @@ struct Vector2 {
     static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta) {
         Vector2 delta = target - current;
         float sqDist = delta.sqrMagnitude();
-        if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta))
+        if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) {
             return target;
+        }
         float dist = std::sqrt(sqDist);
         return current + delta / dist * maxDistanceDelta;
     }
@@ -57,8 +58,9 @@ struct Vector2 {
     // Unsigned angle in degrees between two directions.
     static float Angle(const Vector2& from, const Vector2& to) {
         float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-        if (denominator < kEpsilonNormalSqrt)
+        if (denominator < kEpsilonNormalSqrt) {
             return 0.0f;
+        }
         float dot = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
         return std::acos(dot) * Mathf::Rad2Deg;
     }

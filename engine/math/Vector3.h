@@ -59,8 +59,9 @@ struct Vector3 {
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
         Vector3 delta = target - current;
         float sqDist = delta.sqrMagnitude();
-        if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta))
+        if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) {
             return target;
+        }
         float dist = std::sqrt(sqDist);
         return current + delta / dist * maxDistanceDelta;
     }
@@ -68,8 +69,9 @@ struct Vector3 {
     // Unsigned angle in degrees between two directions.
     static float Angle(const Vector3& from, const Vector3& to) {
         float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-        if (denominator < kEpsilonNormalSqrt)
+        if (denominator < kEpsilonNormalSqrt) {
             return 0.0f;
+        }
         float dot = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
         return std::acos(dot) * Mathf::Rad2Deg;
     }

@@ -51,8 +51,9 @@ struct Vector4 {
     static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta) {
         Vector4 delta = target - current;
         float sqDist = delta.sqrMagnitude();
-        if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta))
+        if (sqDist == 0.0f || (maxDistanceDelta >= 0.0f && sqDist <= maxDistanceDelta * maxDistanceDelta)) {
             return target;
+        }
         float dist = std::sqrt(sqDist);
         return current + delta / dist * maxDistanceDelta;
     }

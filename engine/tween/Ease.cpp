@@ -89,10 +89,12 @@ float EaseEvaluate(Ease ease, float x) {
     case Ease::OutExpo:
         return x >= 1 ? 1 : 1 - Pow(2, -10 * x);
     case Ease::InOutExpo:
-        if (x == 0)
+        if (x == 0) {
             return 0;
-        if (x == 1)
+        }
+        if (x == 1) {
             return 1;
+        }
         return x < 0.5f ? Pow(2, 20 * x - 10) / 2 : (2 - Pow(2, -20 * x + 10)) / 2;
     case Ease::InCirc:
         return 1 - Sqrt(1 - Pow(x, 2));
@@ -101,22 +103,28 @@ float EaseEvaluate(Ease ease, float x) {
     case Ease::InOutCirc:
         return x < 0.5f ? (1 - Sqrt(1 - Pow(2 * x, 2))) / 2 : (Sqrt(1 - Pow(-2 * x + 2, 2)) + 1) / 2;
     case Ease::InElastic:
-        if (x == 0)
+        if (x == 0) {
             return 0;
-        if (x == 1)
+        }
+        if (x == 1) {
             return 1;
+        }
         return -Pow(2, 10 * x - 10) * Sin((x * 10 - 10.75f) * kC4);
     case Ease::OutElastic:
-        if (x == 0)
+        if (x == 0) {
             return 0;
-        if (x == 1)
+        }
+        if (x == 1) {
             return 1;
+        }
         return Pow(2, -10 * x) * Sin((x * 10 - 0.75f) * kC4) + 1;
     case Ease::InOutElastic:
-        if (x == 0)
+        if (x == 0) {
             return 0;
-        if (x == 1)
+        }
+        if (x == 1) {
             return 1;
+        }
         return x < 0.5f ? -(Pow(2, 20 * x - 10) * Sin((20 * x - 11.125f) * kC5)) / 2
                         : (Pow(2, -20 * x + 10) * Sin((20 * x - 11.125f) * kC5)) / 2 + 1;
     case Ease::InBack:

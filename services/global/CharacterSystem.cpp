@@ -32,15 +32,17 @@ CharacterState& State() {
 }
 
 const std::shared_ptr<CharacterConfigData>& First(const CharacterState& state) {
-    if (state.characters.empty())
+    if (state.characters.empty()) {
         throw Engine::InvalidOperationException(
             "CharacterSystem: there is no character (no character data asset under \"Characters/[ INFO ]\").");
+    }
     return state.characters.front();
 }
 
 std::shared_ptr<Engine::Sprite> Picture(const std::string& id, const std::string& name) {
-    if (!State().dict.contains(id))
+    if (!State().dict.contains(id)) {
         return nullptr;
+    }
     return Engine::Resources::Load<Engine::Sprite>("Characters/" + id + "/" + name);
 }
 
@@ -48,25 +50,30 @@ std::shared_ptr<Engine::Sprite> Picture(const std::string& id, const std::string
 
 void CharacterSystem::Init() {
     CharacterState& state = State();
-    if (state.inited)
+    if (state.inited) {
         return;
+    }
     std::vector<std::shared_ptr<CharacterConfigData>> characters;
-    for (const auto& asset : Engine::Resources::LoadAll<Data::DataAssets::CharacterConfigObject>("Characters/[ INFO ]"))
+    for (const auto& asset :
+         Engine::Resources::LoadAll<Data::DataAssets::CharacterConfigObject>("Characters/[ INFO ]")) {
         characters.push_back(asset->CurrentData());
+    }
     std::stable_sort(characters.begin(), characters.end(),
                      [](const auto& a, const auto& b) { return a->charIndex < b->charIndex; });
     std::map<std::string, std::shared_ptr<CharacterConfigData>> dict;
     for (const auto& character : characters) {
-        if (!dict.emplace(character->charIdentifier, character).second)
+        if (!dict.emplace(character->charIdentifier, character).second) {
             throw Engine::ArgumentException("An item with the same key has already been added. Key: " +
                                             character->charIdentifier);
+        }
     }
     CharacterState next;
     next.characters = std::move(characters);
     next.dict = std::move(dict);
     const std::string firstId = First(next)->charIdentifier;
-    if (!OrvPrefs::HasKey(PrefsKey) || !next.dict.contains(OrvPrefs::GetString(PrefsKey, "")))
+    if (!OrvPrefs::HasKey(PrefsKey) || !next.dict.contains(OrvPrefs::GetString(PrefsKey, ""))) {
         OrvPrefs::SetString(PrefsKey, firstId);
+    }
     next.currentId = OrvPrefs::GetString(PrefsKey, firstId);
     next.inited = true;
     state = std::move(next);
@@ -80,13 +87,15 @@ void CharacterSystem::SelectCharacter(const std::string& key) {
 }
 
 std::shared_ptr<CharacterConfigData> CharacterSystem::GetConfigByIndex(int index) {
-    if (index < 0)
+    if (index < 0) {
         throw Engine::ArgumentOutOfRangeException("Index was out of range. Must be non-negative and less than the "
                                                   "size of the collection. (Parameter 'index')");
+    }
     Init();
     const CharacterState& state = State();
-    if (static_cast<std::size_t>(index) >= state.characters.size())
+    if (static_cast<std::size_t>(index) >= state.characters.size()) {
         return First(state);
+    }
     return state.characters[static_cast<std::size_t>(index)];
 }
 

@@ -36,22 +36,25 @@ BuildFacts& State() {
 
 BuildFacts& Searched() {
     BuildFacts& state = State();
-    if (!state.searched)
+    if (!state.searched) {
         GameManager::SearchInfoBeforeBuild(GameManager::BuildIndex());
+    }
     return state;
 }
 
 void AddUnique(std::map<std::string, std::string>& table, const std::string& key, std::string value) {
-    if (!table.emplace(key, std::move(value)).second)
+    if (!table.emplace(key, std::move(value)).second) {
         throw Engine::ArgumentException("An item with the same key has already been added. Key: " + key);
+    }
 }
 
 } // namespace
 
 int GameManager::BuildIndex() {
     BuildFacts& state = State();
-    if (!state.buildIndex)
+    if (!state.buildIndex) {
         state.buildIndex = Engine::Config::GetInt("BuildIndex", 0);
+    }
     return *state.buildIndex;
 }
 
@@ -79,8 +82,9 @@ void GameManager::InitCultureInfo() {
 std::string GameManager::JoinDifficulties(const std::vector<float>& values) {
     std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             text += ',';
+        }
         char number[32];
         const auto result = std::to_chars(number, number + sizeof number, values[i]);
         text.append(number, result.ptr);
@@ -91,8 +95,9 @@ std::string GameManager::JoinDifficulties(const std::vector<float>& values) {
 void GameManager::SearchInfoBeforeBuild(int buildId) {
     using namespace Data::DataAssets;
     std::map<std::string, std::string> chapters;
-    for (const auto& chapter : Engine::Resources::LoadAll<ChapterDataObject>("Levels/[ INFO ]"))
+    for (const auto& chapter : Engine::Resources::LoadAll<ChapterDataObject>("Levels/[ INFO ]")) {
         AddUnique(chapters, chapter->identifier, chapter->chapterName);
+    }
     std::map<std::string, std::string> levels;
     for (const auto& level : Engine::Resources::LoadAll<LevelDataObject>("Levels")) {
         const auto& data = *level->levelData;

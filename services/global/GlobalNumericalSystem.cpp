@@ -48,16 +48,18 @@ NumericalState& State() {
 }
 
 NumericalState& Inited() {
-    if (!State().inited)
+    if (!State().inited) {
         GlobalNumericalSystem::Init();
+    }
     return State();
 }
 
 std::string RecordKey() {
     std::string key = Engine::Config::GetString("NumericalRecordKey");
-    if (key.empty())
+    if (key.empty()) {
         throw Engine::ArgumentException("the setting NumericalRecordKey is missing; set it in content/Config or as " +
                                         Engine::Config::EnvironmentName("NumericalRecordKey") + ".");
+    }
     return key;
 }
 
@@ -69,10 +71,11 @@ struct Factors {
 
 int Factor(const char* name) {
     const int factor = Engine::Config::GetInt(name, 0);
-    if (factor < 1)
+    if (factor < 1) {
         throw Engine::ArgumentException(std::string("the setting ") + name +
                                         " must be a positive integer; set it in content/Config or as " +
                                         Engine::Config::EnvironmentName(name) + ".");
+    }
     return factor;
 }
 
@@ -84,8 +87,9 @@ Factors RecordFactors() {
 int Writable(const char* name, int balance, int factor) {
     const int high = INT_MAX / factor;
     const int low = INT_MIN / factor;
-    if (balance >= low && balance <= high)
+    if (balance >= low && balance <= high) {
         return balance;
+    }
     const int clamped = balance > high ? high : low;
     Engine::Debug::LogWarning(std::string("GlobalNumericalSystem: the ") + name + " balance " +
                               std::to_string(balance) + " does not fit the currency record; it is saved as " +
@@ -111,15 +115,17 @@ enum class RecordRead { Read, Mismatch };
 RecordRead ReadRecord(const std::string& stored, int& prism, int& fluidium, int& exp) {
     const std::u16string spliced = UnicodeText::ToUtf16(StringEncryptor::Decrypt(stored));
     const std::size_t n = spliced.size();
-    if (n < kTailUnits + kDigestUnits)
+    if (n < kTailUnits + kDigestUnits) {
         throw Engine::ArgumentException("the decrypted record is " + std::to_string(n) + " units long, shorter than " +
                                         std::to_string(kTailUnits + kDigestUnits));
+    }
     const std::size_t digestStart = n - kTailUnits - kDigestUnits;
     const std::u16string body = spliced.substr(0, digestStart) + spliced.substr(n - kTailUnits);
     const std::u16string storedDigest = StringEncryptor::Inverse(spliced.substr(digestStart, kDigestUnits));
     const std::string content = StringEncryptor::Decrypt(UnicodeText::ToUtf8(StringEncryptor::Inverse(body)));
-    if (UnicodeText::ToUtf16(StringEncryptor::EncryptMD5(content)) != storedDigest)
+    if (UnicodeText::ToUtf16(StringEncryptor::EncryptMD5(content)) != storedDigest) {
         return RecordRead::Mismatch;
+    }
     const Factors factors = RecordFactors();
     const auto fields = StringHelper::FastSplit(content, "~", 3, false);
     const auto field = [&fields](std::size_t i) { return Utils::ChartNumber::TryParseInt(fields[i]).value_or(0); };
@@ -198,8 +204,9 @@ void GlobalNumericalSystem::GetData(const OrvPrefsData* prefsData, ObscuredInt& 
     try {
         const std::string key = RecordKey();
         stored = prefsData != nullptr ? OrvPrefs::GetString(prefsData, key, "") : OrvPrefs::GetString(key, "");
-        if (UnicodeText::IsNullOrWhiteSpace(stored))
+        if (UnicodeText::IsNullOrWhiteSpace(stored)) {
             return;
+        }
         int prism = 0, fluidium = 0, exp = 0;
         if (ReadRecord(stored, prism, fluidium, exp) == RecordRead::Mismatch) {
             Engine::Debug::LogWarning("GlobalNumericalSystem: the currency record does not match its digest; " +

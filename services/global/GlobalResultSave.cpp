@@ -48,22 +48,26 @@ ResultState& State() {
 }
 
 PerformanceDictionary& Best() {
-    if (!State().refreshed)
+    if (!State().refreshed) {
         GlobalResultSave::RefreshPerformances();
+    }
     return *State().best;
 }
 
 PerformanceDictionary Parse(const std::string& json) {
     PerformanceDictionary dict;
     const auto object = nlohmann::ordered_json::parse(json);
-    if (object.is_null())
+    if (object.is_null()) {
         return dict;
-    if (!object.is_object())
+    }
+    if (!object.is_object()) {
         throw Engine::FormatException("the best records are " + std::string(object.type_name()) + ", not an object");
+    }
     for (const auto& [key, value] : object.items()) {
-        if (!value.is_object())
+        if (!value.is_object()) {
             throw Engine::FormatException("the record of " + key + " is " + std::string(value.type_name()) +
                                           ", not an object");
+        }
         dict.Set(key, std::make_shared<ScoreRecord>(Data::Records::ScoreRecordFromJson(value)));
     }
     return dict;
@@ -73,8 +77,9 @@ PerformanceDictionary Parse(const std::string& json) {
 std::string_view Element(std::string_view list, int index) {
     for (int i = 0; i < index; ++i) {
         const auto comma = list.find(',');
-        if (comma == std::string_view::npos)
+        if (comma == std::string_view::npos) {
             return {};
+        }
         list.remove_prefix(comma + 1);
     }
     return list.substr(0, list.find(','));
@@ -84,12 +89,14 @@ std::string_view Element(std::string_view list, int index) {
 // level. An unknown difficulty flag throws.
 std::optional<float> DifficultyOf(const std::string& key) {
     const auto underscore = key.rfind('_');
-    if (underscore == std::string::npos)
+    if (underscore == std::string::npos) {
         return std::nullopt;
+    }
     const auto& levels = GameManager::AllLevelsDiff();
     const auto level = levels.find(key.substr(0, underscore));
-    if (level == levels.end())
+    if (level == levels.end()) {
         return std::nullopt;
+    }
     const auto flag = Utils::ChartNumber::TryParseInt(std::string_view(key).substr(underscore + 1));
     const int index = Data::LevelDataHelper::Index(static_cast<LevelHarder>(flag.value_or(1)));
     return Utils::ChartNumber::TryParseFloat(Element(level->second, index)).value_or(0.0f);
@@ -122,8 +129,9 @@ const PerformanceDictionary& GlobalResultSave::LastPerformances() {
 
 const std::string& GlobalResultSave::SaveKey() {
     ResultState& state = State();
-    if (state.saveKey.empty())
+    if (state.saveKey.empty()) {
         state.saveKey = StringEncryptor::Encrypt("Best_Performances");
+    }
     return state.saveKey;
 }
 
@@ -159,8 +167,9 @@ void GlobalResultSave::RefreshPerformances() {
 
 void GlobalResultSave::SavePerformances() {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, record] : Best().Entries())
+    for (const auto& [key, record] : Best().Entries()) {
         object[key] = *record;
+    }
     OrvPrefs::SetString(SaveKey(), StringEncryptor::Encrypt(object.dump()));
     Engine::PlayerPrefs::Save();
 }
@@ -177,12 +186,14 @@ void GlobalResultSave::CommitPerformance(const std::string& id, LevelHarder hard
 void GlobalResultSave::PushPerformance(const std::string& id) {
     PerformanceDictionary& best = Best();
     RecordPtr record = State().last.Find(id);
-    if (record == nullptr)
+    if (record == nullptr) {
         throw Engine::KeyNotFoundException("GlobalResultSave: no record of " + id + " was committed to push.");
+    }
     record->IsPlayed = true;
     const RecordPtr stored = best.Find(id);
-    if (stored == nullptr || record->ToScore() >= stored->ToScore())
+    if (stored == nullptr || record->ToScore() >= stored->ToScore()) {
         best.Set(id, std::move(record));
+    }
 }
 
 void GlobalResultSave::PushPerformance(const std::string& id, LevelHarder harder) {
@@ -191,13 +202,15 @@ void GlobalResultSave::PushPerformance(const std::string& id, LevelHarder harder
 
 void GlobalResultSave::PushAllPerformances() {
     const auto snapshot = State().last.Entries();
-    for (const auto& entry : snapshot)
+    for (const auto& entry : snapshot) {
         PushPerformance(entry.first);
+    }
 }
 
 RecordPtr GlobalResultSave::FindPerformance(const std::string& id) {
-    if (RecordPtr record = Best().Find(id))
+    if (RecordPtr record = Best().Find(id)) {
         return record;
+    }
     return std::make_shared<ScoreRecord>(1);
 }
 
@@ -236,12 +249,14 @@ GlobalResultSave::GetChapterComboStateCount(const std::string& chapterId, LevelH
     int reached = 0;
     int total = 0;
     for (const auto& level : chapter->levelData) {
-        if ((levelHarder & ~level->levelHarder) != LevelHarder{})
+        if ((levelHarder & ~level->levelHarder) != LevelHarder{}) {
             continue;
+        }
         ++total;
         const RecordPtr record = FindPerformance(level->identifier, levelHarder);
-        if (record->ToComboState() >= comboState && record->IsPlayed)
+        if (record->ToComboState() >= comboState && record->IsPlayed) {
             ++reached;
+        }
     }
     return {reached, total};
 }

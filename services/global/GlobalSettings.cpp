@@ -45,8 +45,9 @@ const Json* Member(const Json& json, const char* name) {
 
 std::optional<float> ReadFloat(const Json& json, const char* name) {
     const Json* v = Member(json, name);
-    if (v == nullptr)
+    if (v == nullptr) {
         return std::nullopt;
+    }
     if (!v->is_number()) {
         WrongType(name);
         return std::nullopt;
@@ -56,8 +57,9 @@ std::optional<float> ReadFloat(const Json& json, const char* name) {
 
 std::optional<int> ReadInt(const Json& json, const char* name) {
     const Json* v = Member(json, name);
-    if (v == nullptr)
+    if (v == nullptr) {
         return std::nullopt;
+    }
     if (v->is_number()) {
         const double d = v->get<double>();
         if (d == std::floor(d) && d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) {
@@ -70,8 +72,9 @@ std::optional<int> ReadInt(const Json& json, const char* name) {
 
 std::optional<bool> ReadBool(const Json& json, const char* name) {
     const Json* v = Member(json, name);
-    if (v == nullptr)
+    if (v == nullptr) {
         return std::nullopt;
+    }
     if (!v->is_boolean()) {
         WrongType(name);
         return std::nullopt;
@@ -81,8 +84,9 @@ std::optional<bool> ReadBool(const Json& json, const char* name) {
 
 std::optional<std::string> ReadString(const Json& json, const char* name) {
     const Json* v = Member(json, name);
-    if (v == nullptr)
+    if (v == nullptr) {
         return std::nullopt;
+    }
     if (!v->is_string()) {
         WrongType(name);
         return std::nullopt;
@@ -91,8 +95,9 @@ std::optional<std::string> ReadString(const Json& json, const char* name) {
 }
 
 template <class T> void Assign(std::optional<T> value, T& out) {
-    if (value)
+    if (value) {
         out = std::move(*value);
+    }
 }
 
 } // namespace
@@ -129,8 +134,9 @@ GlobalSettings& GlobalSettings::CurrentSettings() {
 
 void GlobalSettings::SaveSettings(const GlobalSettings& settings) {
     auto& cache = Cache();
-    if (!cache || &settings != &*cache)
+    if (!cache || &settings != &*cache) {
         cache = settings;
+    }
     OrvPrefs::SetClass(kKey, *cache);
 }
 
@@ -174,8 +180,9 @@ void from_json(const Json& json, GlobalSettings& s) {
     Assign(ReadBool(json, "UsingWireless"), s.UsingWireless);
     Assign(ReadBool(json, "UsingHaptic"), s.UsingHaptic);
     Assign(ReadBool(json, "UsingNoteHighlight"), s.UsingNoteHighlight);
-    if (const auto speed = ReadFloat(json, "GlobalNoteSpeed"))
+    if (const auto speed = ReadFloat(json, "GlobalNoteSpeed")) {
         s.SetGlobalNoteSpeed(*speed);
+    }
     Assign(ReadFloat(json, "HitFxSize"), s.HitFxSize);
     Assign(ReadInt(json, "DSPBufferSize"), s.DSPBufferSize);
 }

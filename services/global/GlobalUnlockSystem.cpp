@@ -49,8 +49,9 @@ UnlockState& State() {
 }
 
 const std::string& CipherKey(std::string& cached, const char* text) {
-    if (cached.empty())
+    if (cached.empty()) {
         cached = StringEncryptor::Encrypt(text);
+    }
     return cached;
 }
 
@@ -63,8 +64,9 @@ std::vector<std::string> IdentifierList(const std::string& name) {
         return ids;
     }
     for (const auto& id : list) {
-        if (id.is_string())
+        if (id.is_string()) {
             ids.push_back(id.get<std::string>());
+        }
     }
     return ids;
 }
@@ -75,8 +77,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
 
 std::vector<std::string>& Chapters() {
     auto& chapters = State().chapters;
-    if (!chapters)
+    if (!chapters) {
         chapters = OrvPrefs::GetClass(GlobalUnlockSystem::ChapterPrefsKey(), std::vector<std::string>{});
+    }
     return *chapters;
 }
 
@@ -104,19 +107,23 @@ const std::vector<std::string>& GlobalUnlockSystem::ChapterUnlockedList() {
 }
 
 bool GlobalUnlockSystem::IsChapterUnlocked(const std::string& id) {
-    if (std::find(kOpenChapters.begin(), kOpenChapters.end(), id) != kOpenChapters.end())
+    if (std::find(kOpenChapters.begin(), kOpenChapters.end(), id) != kOpenChapters.end()) {
         return true;
-    if (Contains(IdentifierList("CollaborationChapters"), id))
+    }
+    if (Contains(IdentifierList("CollaborationChapters"), id)) {
         return true;
+    }
     return Contains(Chapters(), id);
 }
 
 void GlobalUnlockSystem::SetChapterUnlocked(const std::string& id) {
-    if (!GameManager::AllChaptersName().contains(id))
+    if (!GameManager::AllChaptersName().contains(id)) {
         return;
+    }
     auto& chapters = Chapters();
-    if (!Contains(chapters, id))
+    if (!Contains(chapters, id)) {
         chapters.push_back(id);
+    }
     OrvPrefs::SetClass(ChapterPrefsKey(), chapters);
     Engine::PlayerPrefs::Save();
 }
@@ -124,8 +131,9 @@ void GlobalUnlockSystem::SetChapterUnlocked(const std::string& id) {
 bool GlobalUnlockSystem::IsLevelUnlocked(const LevelData& data, LevelHarder harder) {
     if (Contains(IdentifierList("SpecialLevels"), data.identifier)) {
         const auto record = GlobalResultSave::FindPerformance(data.identifier, harder);
-        if (record->IsPlayed || record->ToFixedScore() > 0)
+        if (record->IsPlayed || record->ToFixedScore() > 0) {
             return true;
+        }
     }
     return (harder & ~data.UnlockedHarder()) == LevelHarder{};
 }
@@ -136,15 +144,17 @@ void GlobalUnlockSystem::SetLevelUnlocked(LevelData& data, LevelHarder harder) {
 }
 
 bool GlobalUnlockSystem::IsHitSoundUnlocked(const std::string& id, const std::string& noteType) {
-    if (id == "Default" || id == "Annular")
+    if (id == "Default" || id == "Annular") {
         return true;
+    }
     return Contains(HitSounds(), id + "_" + noteType);
 }
 
 void GlobalUnlockSystem::SetHitSoundUnlocked(const std::string& id, const std::string& noteType) {
     auto list = HitSounds();
-    if (!Contains(list, id + "_" + noteType))
+    if (!Contains(list, id + "_" + noteType)) {
         list.push_back(id + "_" + noteType);
+    }
     OrvPrefs::SetClass(HitSoundPrefsKey(), list);
     Engine::PlayerPrefs::Save();
 }
@@ -182,12 +192,14 @@ const std::shared_ptr<ScoreRecord>& GlobalUnlockSystem::LastPlayedRecord() {
 
 int GlobalUnlockSystem::GetIndex(const LevelData& data) {
     const auto& chapter = State().playingChapter;
-    if (chapter == nullptr)
+    if (chapter == nullptr) {
         return -1;
+    }
     const auto& levels = chapter->levelData;
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (levels[i].get() == &data)
+        if (levels[i].get() == &data) {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
@@ -198,8 +210,9 @@ bool GlobalUnlockSystem::CheckLevel(const LevelData& data) {
 
 std::shared_ptr<LevelData> GlobalUnlockSystem::NextLevel(const LevelData& data) {
     const int index = GetIndex(data);
-    if (index < 0)
+    if (index < 0) {
         return nullptr;
+    }
     const auto& levels = State().playingChapter->levelData;
     return static_cast<std::size_t>(index) + 1 < levels.size() ? levels[static_cast<std::size_t>(index) + 1] : nullptr;
 }

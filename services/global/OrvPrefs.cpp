@@ -48,8 +48,9 @@ void OrvPrefs::InitPrefs() {
     if (!Utils::Tools::UnicodeText::IsNullOrWhiteSpace(stored)) {
         try {
             OrvPrefsData loaded;
-            if (OrvPrefsData::FromJson(StringEncryptor::Decrypt(stored), loaded))
+            if (OrvPrefsData::FromJson(StringEncryptor::Decrypt(stored), loaded)) {
                 body = std::move(loaded);
+            }
         } catch (const std::exception& e) {
             Engine::Debug::LogError(std::string("OrvPrefs: the stored preferences could not be read (") + e.what() +
                                     "); " + RejectedValues::KeepAsideClause("orvprefs-rejected", stored) +
@@ -65,8 +66,9 @@ bool OrvPrefs::IsInited() {
 }
 
 void OrvPrefs::EnsureInited() {
-    if (!State().inited)
+    if (!State().inited) {
         InitPrefs();
+    }
 }
 
 OrvPrefsData& OrvPrefs::CurrentPrefs() {
@@ -86,10 +88,12 @@ void OrvPrefs::DeletePlainKey(const std::string& key) {
 
 int OrvPrefs::GetInt(const std::string& key, int defaultValue) {
     const auto& dict = CurrentPrefs().IntDict;
-    if (const auto it = dict.find(key); it != dict.end())
+    if (const auto it = dict.find(key); it != dict.end()) {
         return it->second;
-    if (!HasPlainKey(key))
+    }
+    if (!HasPlainKey(key)) {
         return defaultValue;
+    }
     const int value = Engine::PlayerPrefs::GetInt(key, defaultValue);
     SetInt(key, value);
     DeletePlainKey(key);
@@ -98,10 +102,12 @@ int OrvPrefs::GetInt(const std::string& key, int defaultValue) {
 
 float OrvPrefs::GetFloat(const std::string& key, float defaultValue) {
     const auto& dict = CurrentPrefs().FloatDict;
-    if (const auto it = dict.find(key); it != dict.end())
+    if (const auto it = dict.find(key); it != dict.end()) {
         return it->second;
-    if (!HasPlainKey(key))
+    }
+    if (!HasPlainKey(key)) {
         return defaultValue;
+    }
     const float value = Engine::PlayerPrefs::GetFloat(key, defaultValue);
     SetFloat(key, value);
     DeletePlainKey(key);
@@ -110,10 +116,12 @@ float OrvPrefs::GetFloat(const std::string& key, float defaultValue) {
 
 std::string OrvPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     const auto& dict = CurrentPrefs().StringDict;
-    if (const auto it = dict.find(key); it != dict.end())
+    if (const auto it = dict.find(key); it != dict.end()) {
         return it->second;
-    if (!HasPlainKey(key))
+    }
+    if (!HasPlainKey(key)) {
         return defaultValue;
+    }
     const std::string value = Engine::PlayerPrefs::GetString(key, defaultValue);
     SetString(key, value);
     DeletePlainKey(key);
@@ -122,10 +130,12 @@ std::string OrvPrefs::GetString(const std::string& key, const std::string& defau
 
 bool OrvPrefs::GetBool(const std::string& key, bool defaultValue) {
     const auto& dict = CurrentPrefs().BoolDict;
-    if (const auto it = dict.find(key); it != dict.end())
+    if (const auto it = dict.find(key); it != dict.end()) {
         return it->second;
-    if (!HasPlainKey(key))
+    }
+    if (!HasPlainKey(key)) {
         return defaultValue;
+    }
     const bool value = Engine::PlayerPrefs::GetInt(key, defaultValue ? 1 : 0) == 1;
     SetBool(key, value);
     DeletePlainKey(key);
@@ -182,8 +192,9 @@ bool OrvPrefs::HasKey(const OrvPrefsData& data, const std::string& key) {
 }
 
 std::string OrvPrefs::GetString(const OrvPrefsData* data, const std::string& key, const std::string& defaultValue) {
-    if (data == nullptr)
+    if (data == nullptr) {
         return defaultValue;
+    }
     const auto it = data->StringDict.find(key);
     return it != data->StringDict.end() ? it->second : defaultValue;
 }
@@ -192,25 +203,31 @@ std::array<int, 3> OrvPrefs::GetComboStatesCount(const OrvPrefsData& data) {
     using Data::Records::ScoreRecord;
     std::array<int, 3> counts{0, 0, 0};
     const auto it = data.StringDict.find(StringEncryptor::Encrypt("Best_Performances"));
-    if (it == data.StringDict.end() || Utils::Tools::UnicodeText::IsNullOrWhiteSpace(it->second))
+    if (it == data.StringDict.end() || Utils::Tools::UnicodeText::IsNullOrWhiteSpace(it->second)) {
         return counts;
+    }
     const std::string json = StringEncryptor::Decrypt(it->second);
-    if (Utils::Tools::UnicodeText::IsNullOrWhiteSpace(json))
+    if (Utils::Tools::UnicodeText::IsNullOrWhiteSpace(json)) {
         return counts;
+    }
     const auto records = nlohmann::ordered_json::parse(json);
-    if (records.is_null() || records.empty())
+    if (records.is_null() || records.empty()) {
         return counts;
-    if (!records.is_object())
+    }
+    if (!records.is_object()) {
         throw nlohmann::json::type_error::create(302, "the best records are not a JSON object", nullptr);
+    }
     const auto& levels = GameManager::AllLevelsDiff();
     const auto counted = [&levels](const std::string& key) {
         const bool mainDifficulty =
             key.ends_with("_1") || key.ends_with("_2") || key.ends_with("_4") || key.ends_with("_8");
-        if (!mainDifficulty)
+        if (!mainDifficulty) {
             return false;
+        }
         for (const auto& level : levels) {
-            if (key.starts_with(level.first + "_"))
+            if (key.starts_with(level.first + "_")) {
                 return true;
+            }
         }
         return false;
     };
@@ -218,12 +235,14 @@ std::array<int, 3> OrvPrefs::GetComboStatesCount(const OrvPrefsData& data) {
                                               ScoreRecord::ComboState::AllClear};
     for (const auto& [key, value] : records.items()) {
         const ScoreRecord record = Data::Records::ScoreRecordFromJson(value);
-        if (!record.IsPlayed || !counted(key))
+        if (!record.IsPlayed || !counted(key)) {
             continue;
+        }
         const auto state = record.ToComboState();
         for (std::size_t i = 0; i < 3; ++i) {
-            if (state == states[i])
+            if (state == states[i]) {
                 ++counts[i];
+            }
         }
     }
     return counts;

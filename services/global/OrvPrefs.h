@@ -71,11 +71,13 @@ private:
 
     // The JSON text null (and an empty legacy text) stand for no object and give the default.
     template <class T> static T Parse(const std::string& text, const T& defaultValue) {
-        if (text.empty())
+        if (text.empty()) {
             return defaultValue;
+        }
         const auto json = nlohmann::ordered_json::parse(text);
-        if (json.is_null())
+        if (json.is_null()) {
             return defaultValue;
+        }
         T value{};
         json.get_to(value);
         return value;
@@ -85,8 +87,9 @@ private:
 template <class T> T OrvPrefs::GetClass(const std::string& key, const T& defaultValue) {
     EnsureInited();
     const auto& dict = CurrentPrefs().JsonDict;
-    if (const auto it = dict.find(key); it != dict.end())
+    if (const auto it = dict.find(key); it != dict.end()) {
         return Parse(it->second, defaultValue);
+    }
     if (HasPlainKey(key)) {
         T value = Parse(PlainString(key), defaultValue);
         SetClass(key, value);

@@ -21,15 +21,17 @@ std::int64_t NowMilliseconds() {
 
 [[noreturn]] void WrongType(std::string_view member, std::string_view key = {}) {
     std::string message = "OrvPrefsData: member " + std::string(member);
-    if (!key.empty())
+    if (!key.empty()) {
         message += " entry \"" + std::string(key) + "\"";
+    }
     throw Engine::FormatException(message + " has the wrong type.");
 }
 
 template <class T> T ReadValue(const Json& v, std::string_view member, std::string_view key) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!v.is_boolean())
+        if (!v.is_boolean()) {
             WrongType(member, key);
+        }
         return v.get<bool>();
     } else if constexpr (std::is_same_v<T, int>) {
         if (v.is_number_integer()) {
@@ -50,14 +52,17 @@ template <class T> T ReadValue(const Json& v, std::string_view member, std::stri
         }
         WrongType(member, key);
     } else if constexpr (std::is_same_v<T, float>) {
-        if (v.is_null())
+        if (v.is_null()) {
             return std::numeric_limits<float>::quiet_NaN();
-        if (!v.is_number())
+        }
+        if (!v.is_number()) {
             WrongType(member, key);
+        }
         return static_cast<float>(v.get<double>());
     } else {
-        if (!v.is_string())
+        if (!v.is_string()) {
             WrongType(member, key);
+        }
         return v.get<std::string>();
     }
 }
@@ -65,12 +70,15 @@ template <class T> T ReadValue(const Json& v, std::string_view member, std::stri
 template <class T> void ReadDict(const Json& body, const char* member, std::map<std::string, T>& out) {
     out.clear();
     const auto it = body.find(member);
-    if (it == body.end() || it->is_null())
+    if (it == body.end() || it->is_null()) {
         return;
-    if (!it->is_object())
+    }
+    if (!it->is_object()) {
         WrongType(member);
-    for (const auto& [key, value] : it->items())
+    }
+    for (const auto& [key, value] : it->items()) {
         out[key] = ReadValue<T>(value, member, key);
+    }
 }
 
 template <class T> Json WriteDict(const std::map<std::string, T>& dict) {
@@ -107,19 +115,23 @@ std::string OrvPrefsData::ToJson() const {
 
 bool OrvPrefsData::FromJson(std::string_view json, OrvPrefsData& out) {
     const Json body = Json::parse(json);
-    if (body.is_null())
+    if (body.is_null()) {
         return false;
-    if (!body.is_object())
+    }
+    if (!body.is_object()) {
         throw Engine::FormatException("OrvPrefsData: the body is not a JSON object.");
+    }
     OrvPrefsData data = New();
     if (const auto it = body.find("LastSaveTimestamp"); it != body.end() && !it->is_null()) {
-        if (!it->is_number_integer())
+        if (!it->is_number_integer()) {
             WrongType("LastSaveTimestamp");
+        }
         data.LastSaveTimestamp = it->get<std::int64_t>();
     }
     if (const auto it = body.find("LastSaveDevice"); it != body.end() && !it->is_null()) {
-        if (!it->is_string())
+        if (!it->is_string()) {
             WrongType("LastSaveDevice");
+        }
         data.LastSaveDevice = it->get<std::string>();
     }
     ReadDict(body, "IntDict", data.IntDict);

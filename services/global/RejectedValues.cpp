@@ -15,15 +15,17 @@ std::string RejectedValues::KeepAside(std::string_view prefix, const std::string
     const fs::path dir = fs::path(Engine::Application::persistentDataPath());
     fs::create_directories(dir, error);
     const fs::path file = dir / (std::string(prefix) + "-" + Utils::Tools::StringEncryptor::EncryptMD5(text) + ".txt");
-    if (fs::exists(file, error))
+    if (fs::exists(file, error)) {
         return file.string();
+    }
     const fs::path temp = file.string() + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << text;
         out.flush();
-        if (!out)
+        if (!out) {
             return "";
+        }
     }
     fs::rename(temp, file, error);
     return error ? "" : file.string();

@@ -15,8 +15,9 @@ namespace {
 using Language::LanguageManager;
 
 std::string Lower(std::string text) {
-    for (char& c : text)
+    for (char& c : text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return text;
 }
 
@@ -26,40 +27,46 @@ int ParsedValue(const std::string& value) {
 
 // The balance of a currency that costs can take; false for any other target.
 bool Balance(const std::string& target, int& balance) {
-    if (target == "Prism")
+    if (target == "Prism") {
         balance = GlobalNumericalSystem::CurrentPrism();
-    else if (target == "Fluidium")
+    } else if (target == "Fluidium") {
         balance = GlobalNumericalSystem::CurrentFluidium();
-    else if (target == "Exp")
+    } else if (target == "Exp") {
         balance = GlobalNumericalSystem::CurrentExp();
-    else
+    } else {
         return false;
+    }
     return true;
 }
 
 void Pay(const std::string& target, int cost) {
     int balance = 0;
-    if (!Balance(target, balance))
+    if (!Balance(target, balance)) {
         return;
+    }
     const int rest = Data::CustomTypes::ObscuredInt::Subtract(balance, cost);
-    if (target == "Prism")
+    if (target == "Prism") {
         GlobalNumericalSystem::SetCurrentPrism(rest);
-    else if (target == "Fluidium")
+    } else if (target == "Fluidium") {
         GlobalNumericalSystem::SetCurrentFluidium(rest);
-    else
+    } else {
         GlobalNumericalSystem::SetCurrentExp(rest);
+    }
     GlobalNumericalSystem::Save();
 }
 
 // The figure a reached condition compares; 0 for an unknown target.
 int Figure(const std::string& target) {
     int figure = 0;
-    if (Balance(target, figure))
+    if (Balance(target, figure)) {
         return figure;
-    if (target == "MirrorLevel")
+    }
+    if (target == "MirrorLevel") {
         return GlobalNumericalSystem::CurrentMirrorLevel();
-    if (target == "MirrorRank")
+    }
+    if (target == "MirrorRank") {
         return static_cast<int>(std::trunc(GlobalResultSave::GetMirrorRank()));
+    }
     return 0;
 }
 
@@ -76,8 +83,9 @@ void UnlockLogic::AfterCheck::Add(const std::string& target, int cost, std::func
 }
 
 void UnlockLogic::AfterCheck::Invoke() const {
-    for (const auto& payment : _payments)
+    for (const auto& payment : _payments) {
         payment();
+    }
 }
 
 bool UnlockLogic::CheckLogic(AfterCheck& afterCheck) const {
@@ -85,11 +93,13 @@ bool UnlockLogic::CheckLogic(AfterCheck& afterCheck) const {
     case LogicType::NumericalCost: {
         const int cost = ParsedValue(value);
         int balance = 0;
-        if (!Balance(target, balance))
+        if (!Balance(target, balance)) {
             return false;
+        }
         // Costs of one group are taken together, so each must be covered by what the earlier ones leave.
-        if (static_cast<long long>(balance) - afterCheck.Collected(target) < cost)
+        if (static_cast<long long>(balance) - afterCheck.Collected(target) < cost) {
             return false;
+        }
         afterCheck.Add(target, cost, [target = target, cost] { Pay(target, cost); });
         return true;
     }

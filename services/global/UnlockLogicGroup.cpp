@@ -16,8 +16,9 @@ std::string NotAble(const std::string& numbers) {
 
 bool UnlockLogicGroup::ExecuteLogics(std::string& failedMessage) const {
     failedMessage.clear();
-    if (logics.empty())
+    if (logics.empty()) {
         return false;
+    }
     UnlockLogic::AfterCheck afterCheck;
     if (logics.size() == 1) {
         if (!logics[0].CheckLogic(afterCheck)) {
@@ -30,8 +31,9 @@ bool UnlockLogicGroup::ExecuteLogics(std::string& failedMessage) const {
         for (std::size_t i = 0; i < logics.size(); ++i) {
             const bool holds = logics[i].CheckLogic(afterCheck);
             passed = allAnd ? passed && holds : passed || holds;
-            if (!holds)
+            if (!holds) {
                 failed += (failed.empty() ? "" : ", ") + GetConditionNumber(static_cast<int>(i));
+            }
         }
         if (!passed) {
             failedMessage = NotAble(failed);
@@ -52,8 +54,9 @@ std::string UnlockLogicGroup::ToString() const {
     std::string text;
     const std::string joint = LanguageManager::Translate(allAnd ? "basic.and" : "basic.or");
     for (std::size_t i = 0; i < logics.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             text += joint + "\n";
+        }
         text += GetConditionNumber(static_cast<int>(i)) + ": " + logics[i].ToString() + "\n";
     }
     return text;

@@ -58,8 +58,9 @@ std::vector<std::string_view> Lines(std::string_view text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
             lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
+            }
             start = i + 1;
         }
     }
@@ -76,8 +77,9 @@ void Fill(KeywordTable& table, const std::string& text) {
 
 std::shared_ptr<Engine::TextAsset> LoadFile(const std::string& path) {
     auto asset = Engine::Resources::Load<Engine::TextAsset>(path);
-    if (!asset)
+    if (!asset) {
         Engine::Debug::LogError("LanguageManager: the language file \"" + path + "\" is missing.");
+    }
     return asset;
 }
 
@@ -103,8 +105,9 @@ LanguageType LanguageManager::UsingLanguage() {
 }
 
 void LanguageManager::SetUsingLanguage(LanguageType type) {
-    if (!IsMember(type))
+    if (!IsMember(type)) {
         type = LanguageType::English;
+    }
     Global::OrvPrefs::SetInt(kLanguageKey, static_cast<int>(type));
 }
 
@@ -149,15 +152,19 @@ void LanguageManager::LoadKeyword(std::optional<LanguageType> type) {
 
     auto& state = State();
     state.keywordDict.Clear();
-    if (file)
+    if (file) {
         Fill(state.keywordDict, file->text());
-    if (fallback)
+    }
+    if (fallback) {
         Fill(state.keywordDictFallback, fallback->text());
+    }
 
-    if (file)
+    if (file) {
         Engine::Resources::UnloadAsset(file.get());
-    if (fallback)
+    }
+    if (fallback) {
         Engine::Resources::UnloadAsset(fallback.get());
+    }
     state.isLoaded = true;
 }
 
@@ -166,35 +173,41 @@ bool LanguageManager::IsLoaded() {
 }
 
 std::string LanguageManager::Translate(const std::string& key, bool isForcedToFallback) {
-    if (!State().isLoaded)
+    if (!State().isLoaded) {
         LoadKeyword();
+    }
     const auto& state = State();
     const std::string* text = state.keywordDict.Find(key);
     if (text == nullptr) {
         LogMissing(key);
         text = state.keywordDictFallback.Find(key);
-        if (text == nullptr)
+        if (text == nullptr) {
             return kUnknown;
+        }
     } else if (isForcedToFallback) {
         text = state.keywordDictFallback.Find(key);
-        if (text == nullptr)
+        if (text == nullptr) {
             return kUnknown;
+        }
     }
-    if (Utils::Tools::UnicodeText::IsNullOrWhiteSpace(*text))
+    if (Utils::Tools::UnicodeText::IsNullOrWhiteSpace(*text)) {
         LogInvalid(key);
+    }
     return *text;
 }
 
 std::string LanguageManager::TranslateFormat(const std::string& key, const std::vector<std::string>& obj) {
-    if (!State().isLoaded)
+    if (!State().isLoaded) {
         LoadKeyword();
+    }
     const auto& state = State();
     const std::string* found = state.keywordDict.Find(key);
     if (found == nullptr) {
         LogMissing(key);
         found = state.keywordDictFallback.Find(key);
-        if (found == nullptr)
+        if (found == nullptr) {
             return kUnknown;
+        }
     }
     if (Utils::Tools::UnicodeText::IsNullOrWhiteSpace(*found)) {
         LogInvalid(key);

@@ -7,8 +7,9 @@ namespace ORVANE::Utils {
 namespace {
 
 std::vector<float> Zeros(int length) {
-    if (length < 0)
+    if (length < 0) {
         throw Engine::ArgumentOutOfRangeException("The group length must not be negative. (Parameter 'length')");
+    }
     return std::vector<float>(static_cast<size_t>(length), 0.0f);
 }
 
@@ -22,10 +23,12 @@ std::vector<float> UIUtility::GroupPosWithPivot(int index, int length, float off
     std::vector<float> positions = Zeros(length);
     for (int i = 0; i < length; ++i) {
         float p = static_cast<float>(i) * offset;
-        if (i == index)
+        if (i == index) {
             p += offsetAdded * pivot;
-        if (i > index)
+        }
+        if (i > index) {
             p += offsetAdded;
+        }
         positions[static_cast<size_t>(i)] = p;
     }
     return positions;
@@ -47,10 +50,12 @@ std::vector<float> UIUtility::GetPositionsByGroup(int index, int length, float o
     std::vector<float> positions = Zeros(length);
     for (int i = 1; i < length; ++i) {
         float p = static_cast<float>(i) * offset;
-        if (i == index)
+        if (i == index) {
             p += offsetAdd * 0.5f;
-        if (i > index)
+        }
+        if (i > index) {
             p += offsetAdd;
+        }
         positions[static_cast<size_t>(i)] = p;
     }
     return positions;

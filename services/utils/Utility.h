@@ -44,12 +44,15 @@ template <class T> int ThreeWayCompare(const T& a, const T& b) {
     } else if constexpr (Detail::RecordPointer<T>) {
         const auto* pa = Detail::Pointee(a);
         const auto* pb = Detail::Pointee(b);
-        if (pa == nullptr)
+        if (pa == nullptr) {
             throw Engine::NullReferenceException();
-        if (pa == pb)
+        }
+        if (pa == pb) {
             return 0;
-        if (pb == nullptr)
+        }
+        if (pb == nullptr) {
             return 1;
+        }
         return ThreeWayCompare(*pa, *pb);
     } else if constexpr (requires { a.CompareTo(b); }) {
         const auto r = a.CompareTo(b);
@@ -95,16 +98,18 @@ public:
     // element (the partition would not move anything in it). Both need a consistent ordering.
     template <std::ranges::random_access_range R> static R& FastSort(R& array) {
         const auto n = std::ranges::ssize(array);
-        if (n > 0)
+        if (n > 0) {
             FastSort(array, 0, static_cast<std::ptrdiff_t>(n - 1));
+        }
         return array;
     }
 
     // The same with `compareFunc(x, y)`, true when x may stand at or after y (x >= y sorts ascending).
     template <std::ranges::random_access_range R, class F> static R& FastSort(R& array, F&& compareFunc) {
         const auto n = std::ranges::ssize(array);
-        if (n > 0)
+        if (n > 0) {
             FastSort(array, 0, static_cast<std::ptrdiff_t>(n - 1), compareFunc);
+        }
         return array;
     }
 
@@ -127,8 +132,9 @@ public:
     // Calls action(element) for each element in index order; an empty std::function does nothing.
     template <std::ranges::range R, class F> static void ForEach(R&& array, F&& action) {
         if constexpr (Detail::kNullable<F>) {
-            if (!action)
+            if (!action) {
                 return;
+            }
         }
         int index = 0;
         for (auto&& element : array) {
@@ -144,8 +150,9 @@ public:
     // Calls action(obj); an empty action does nothing, and an exception is caught and logged as
     // "Failed To Action!\n" + its message.
     template <class F, class T> static void TryAction(F&& action, T&& obj) {
-        if (Detail::IsNull(action))
+        if (Detail::IsNull(action)) {
             return;
+        }
         try {
             action(std::forward<T>(obj));
         } catch (const std::exception& e) {
@@ -160,8 +167,9 @@ public:
     // "Failed To Catch Error!\n" + its message.
     static bool TryAndCatch(const std::function<void()>& tryToDo,
                             const std::function<void(const std::exception&)>& catchToDo = {}) {
-        if (!tryToDo)
+        if (!tryToDo) {
             return true;
+        }
         try {
             tryToDo();
             return true;
@@ -181,8 +189,9 @@ public:
     // empty result and false.
     template <std::ranges::range Source, class Target> static bool Inverse(const Source& origin, Target& inverse) {
         inverse = Target{};
-        if (std::ranges::empty(origin))
+        if (std::ranges::empty(origin)) {
             return false;
+        }
         for (const auto& [key, value] : origin) {
             if constexpr (Detail::Dictionary<Target>) {
                 if (!inverse.try_emplace(value, key).second) {
@@ -200,16 +209,18 @@ public:
     template <class Map, class V> static typename Map::key_type GetKey(const Map& origin, const V& value) {
         const Engine::Ref<Engine::Object> wanted(value);
         for (const auto& [key, object] : origin) {
-            if (Engine::Ref<Engine::Object>(object) == wanted)
+            if (Engine::Ref<Engine::Object>(object) == wanted) {
                 return key;
+            }
         }
         return origin.empty() ? typename Map::key_type{} : std::ranges::begin(origin)->first;
     }
 
 private:
     static void CallCatch(const std::function<void(const std::exception&)>& catchToDo, const std::exception& e) {
-        if (!catchToDo)
+        if (!catchToDo) {
             return;
+        }
         try {
             catchToDo(e);
         } catch (const std::exception& inner) {
@@ -227,18 +238,23 @@ private:
         }
         auto at = [&array](std::ptrdiff_t k) -> decltype(auto) { return std::ranges::begin(array)[k]; };
         while (left < right) {
-            if (IsInOrder(array, left, right, cmp))
+            if (IsInOrder(array, left, right, cmp)) {
                 return;
+            }
             std::ptrdiff_t i = left, j = right;
             while (i < j) {
-                while (j > i && cmp(at(j), at(i)) >= 0)
+                while (j > i && cmp(at(j), at(i)) >= 0) {
                     --j;
-                if (i != j)
+                }
+                if (i != j) {
                     std::ranges::iter_swap(std::ranges::begin(array) + i, std::ranges::begin(array) + j);
-                while (i < j && cmp(at(i), at(j)) <= 0)
+                }
+                while (i < j && cmp(at(i), at(j)) <= 0) {
                     ++i;
-                if (i != j)
+                }
+                if (i != j) {
                     std::ranges::iter_swap(std::ranges::begin(array) + j, std::ranges::begin(array) + i);
+                }
             }
             // The two sides are sorted independently of each other, so their order of treatment does not change
             // the result; taking the smaller one by recursion bounds the depth by log2 of the length.
@@ -258,8 +274,9 @@ private:
     template <class R, class Cmp> static bool IsInOrder(R& array, std::ptrdiff_t left, std::ptrdiff_t right, Cmp& cmp) {
         auto first = std::ranges::begin(array);
         for (std::ptrdiff_t k = left + 1; k <= right; ++k) {
-            if (cmp(first[k], first[k - 1]) < 0)
+            if (cmp(first[k], first[k - 1]) < 0) {
                 return false;
+            }
         }
         return true;
     }

@@ -34,16 +34,19 @@ void Sink(float value) {
 }
 
 void Evaluate(const ChartArray<TrackEvent>* events) {
-    if (events == nullptr)
+    if (events == nullptr) {
         return;
-    for (const float t : kTimes)
+    }
+    for (const float t : kTimes) {
         Sink(GameplayUtility::GetValueFromTrackEvent(t, *events, 1));
+    }
 }
 
 // Everything gameplay asks of a chart each frame.
 void Exercise(const std::shared_ptr<ChartData>& chart) {
-    if (chart == nullptr)
+    if (chart == nullptr) {
         return;
+    }
     auto level = std::make_shared<ORVANE::Data::LevelData>();
     level->UsingChart = chart;
     ORVANE::Gameplay::Managers::LevelManager::SetLevelData(level);
@@ -53,19 +56,23 @@ void Exercise(const std::shared_ptr<ChartData>& chart) {
     }
     for (const auto& track : *chart->Tracks) {
         for (const auto& layer : *track->EventLayers) {
-            for (int kind = 0; kind < ORVANE::Data::EventLayerData::EventRange; ++kind)
+            for (int kind = 0; kind < ORVANE::Data::EventLayerData::EventRange; ++kind) {
                 Evaluate(layer->GetEventByIndex(kind));
+            }
             for (const auto& segment : *layer->SpeedEvent) {
-                for (const float t : kTimes)
+                for (const float t : kTimes) {
                     Sink(segment->Duration + GameplayUtility::CalculateDistance(t, *segment));
+                }
             }
         }
     }
-    for (int kind = 0; kind < ORVANE::Data::CameraData::EventRange; ++kind)
+    for (int kind = 0; kind < ORVANE::Data::CameraData::EventRange; ++kind) {
         Evaluate(chart->Camera.GetEventByIndex(kind));
+    }
     for (const auto& storyboard : chart->Storyboards) {
-        for (int kind = 0; kind < ORVANE::Data::StoryboardData::EventRange; ++kind)
+        for (int kind = 0; kind < ORVANE::Data::StoryboardData::EventRange; ++kind) {
             Evaluate(storyboard->GetEventByIndex(kind));
+        }
     }
     ORVANE::Gameplay::Managers::LevelManager::SetLevelData(nullptr);
 }

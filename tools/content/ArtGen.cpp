@@ -60,8 +60,9 @@ public:
     float* At(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 4]; }
 
     void Blend(int x, int y, Colour c, float alpha) {
-        if (x < 0 || y < 0 || x >= w || y >= h || alpha <= 0)
+        if (x < 0 || y < 0 || x >= w || y >= h || alpha <= 0) {
             return;
+        }
         float* p = At(x, y);
         alpha = std::min(alpha, 1.0f);
         p[0] += (c.r - p[0]) * alpha;
@@ -70,8 +71,9 @@ public:
         p[3] += (1.0f - p[3]) * alpha;
     }
     void Add(int x, int y, Colour c, float amount) {
-        if (x < 0 || y < 0 || x >= w || y >= h || amount <= 0)
+        if (x < 0 || y < 0 || x >= w || y >= h || amount <= 0) {
             return;
+        }
         float* p = At(x, y);
         p[0] = std::min(1.0f, p[0] + c.r * amount);
         p[1] = std::min(1.0f, p[1] + c.g * amount);
@@ -104,8 +106,9 @@ public:
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const float d = std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy) / radius;
-                if (d < 1)
+                if (d < 1) {
                     Add(x, y, c, strength * (1 - d) * (1 - d));
+                }
             }
         }
     }
@@ -144,12 +147,14 @@ public:
             for (int x = std::max(0, static_cast<int>(minX)); x <= std::min(w - 1, static_cast<int>(maxX)); ++x) {
                 int inside = 0;
                 for (int sy = 0; sy < 4; ++sy) {
-                    for (int sx = 0; sx < 4; ++sx)
+                    for (int sx = 0; sx < 4; ++sx) {
                         inside += Contains(points, static_cast<float>(x) + (sx + 0.5f) / 4,
                                            static_cast<float>(y) + (sy + 0.5f) / 4);
+                    }
                 }
-                if (inside > 0)
+                if (inside > 0) {
                     Blend(x, y, c, alpha * static_cast<float>(inside) / 16.0f);
+                }
             }
         }
     }
@@ -167,8 +172,9 @@ public:
         for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
             const auto& a = points[i];
             const auto& b = points[j];
-            if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0])
+            if ((a[1] > y) != (b[1] > y) && x < (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]) + a[0]) {
                 inside = !inside;
+            }
         }
         return inside;
     }
@@ -176,8 +182,9 @@ public:
     // Text drawn centred at (cx, cy) with a soft glow of the accent behind it.
     void Text(TTF_Font* font, const std::string& text, float cx, float cy, Colour colour, Colour glow) {
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (rendered == nullptr)
+        if (rendered == nullptr) {
             throw std::runtime_error(std::string("cannot set text: ") + TTF_GetError());
+        }
         SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);
         const int left = static_cast<int>(cx) - surface->w / 2, top = static_cast<int>(cy) - surface->h / 2;
@@ -190,20 +197,24 @@ public:
                 for (int k = -spread; k <= spread; k += spread / 2 + 1) {
                     for (int m = -spread; m <= spread; m += spread / 2 + 1) {
                         const int sx = x + m, sy = y + k;
-                        if (sx >= 0 && sy >= 0 && sx < surface->w && sy < surface->h)
+                        if (sx >= 0 && sy >= 0 && sx < surface->w && sy < surface->h) {
                             cover += static_cast<float>(pixels[sy * surface->pitch + sx * 4 + 3]) / 255.0f;
+                        }
                     }
                 }
                 if (cover > 0) {
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx)
+                    for (int dy = 0; dy < 2; ++dy) {
+                        for (int dx = 0; dx < 2; ++dx) {
                             Add(left + x + dx, top + y + dy, glow, cover * 0.018f);
+                        }
+                    }
                 }
             }
         }
         for (int y = 0; y < surface->h; ++y) {
-            for (int x = 0; x < surface->w; ++x)
+            for (int x = 0; x < surface->w; ++x) {
                 Blend(left + x, top + y, colour, static_cast<float>(pixels[y * surface->pitch + x * 4 + 3]) / 255.0f);
+            }
         }
         SDL_FreeSurface(surface);
     }
@@ -217,16 +228,18 @@ public:
                 // Channels are quantised to 6 bits in opaque pictures: smooth gradients then pack far smaller.
                 float v = std::clamp(rgba[i * 4 + static_cast<std::size_t>(c)], 0.0f, 1.0f);
                 int byte = static_cast<int>(std::lround(v * 255.0f));
-                if (!alpha)
+                if (!alpha) {
                     byte = std::min(255, (byte / 4) * 4 + 2);
+                }
                 bytes[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)] =
                     static_cast<unsigned char>(byte);
             }
         }
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
             bytes.data(), w, h, channels * 8, w * channels, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
-        if (surface == nullptr || IMG_SavePNG(surface, file.string().c_str()) != 0)
+        if (surface == nullptr || IMG_SavePNG(surface, file.string().c_str()) != 0) {
             throw std::runtime_error("cannot write " + file.string() + ": " + IMG_GetError());
+        }
         SDL_FreeSurface(surface);
         std::printf("%s: %dx%d, %ju bytes\n", file.string().c_str(), w, h,
                     static_cast<std::uintmax_t>(fs::file_size(file)));
@@ -242,14 +255,17 @@ std::string FontFile() {
     FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<const char*>(path);
-    if (match != nullptr)
+    }
+    if (match != nullptr) {
         FcPatternDestroy(match);
+    }
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
-    if (file.find("NotoSansCJK") == std::string::npos)
+    if (file.find("NotoSansCJK") == std::string::npos) {
         throw std::runtime_error("Noto Sans CJK Bold is not installed (fonts-noto-cjk)");
+    }
     return file;
 }
 
@@ -257,17 +273,20 @@ class Fonts {
 public:
     explicit Fonts(std::string file) : _file(std::move(file)) {}
     ~Fonts() {
-        for (auto& [size, font] : _open)
+        for (auto& [size, font] : _open) {
             TTF_CloseFont(font);
+        }
     }
     TTF_Font* Get(int size) {
         for (auto& [s, font] : _open) {
-            if (s == size)
+            if (s == size) {
                 return font;
+            }
         }
         TTF_Font* font = TTF_OpenFont(_file.c_str(), size);
-        if (font == nullptr)
+        if (font == nullptr) {
             throw std::runtime_error(std::string("cannot open the title font: ") + TTF_GetError());
+        }
         _open.emplace_back(size, font);
         return font;
     }
@@ -324,8 +343,9 @@ void Illustration(Fonts& fonts, const LevelPlan& plan, const fs::path& folder) {
         Scene(canvas, plan.seed, deep, raised, accent, mini ? 4 : 6);
         canvas.Text(fonts.Get(static_cast<int>((mini ? 200.0f : 128.0f) * s)), plan.title, canvas.w * 0.5f,
                     canvas.h * 0.46f, Hex(0xEAF2FF), accent);
-        if (!mini)
+        if (!mini) {
             canvas.Text(fonts.Get(44), plan.subtitle, canvas.w * 0.5f, canvas.h * 0.46f + 120, Hex(0x9FB0CC), accent);
+        }
         canvas.Save(folder / (mini ? "Illustration_Mini.png" : "Illustration.png"), false);
     }
 }
@@ -396,10 +416,12 @@ void Skin(const fs::path& folder) {
                     : std::vector<std::array<float, 2>>{{10, 18}, {246, 18}, {246, 46}, {10, 46}};
         note.Polygon(shape, Lerp(c, white, 0.35f), 0.92f);
         note.Outline(shape, 2.0f, white, highlight ? 1.0f : 0.5f);
-        if (chevron)
+        if (chevron) {
             note.Outline({{104, 44}, {128, 22}, {152, 44}}, 3.0f, white, 0.9f);
-        if (highlight)
+        }
+        if (highlight) {
             note.Outline({{3, 11}, {253, 11}, {253, 53}, {3, 53}}, 3.0f, white, 0.9f);
+        }
         note.Save(folder / (name + ".png"), true);
     };
     for (const bool hl : {false, true}) {
@@ -417,9 +439,10 @@ void Skin(const fs::path& folder) {
                         {static_cast<float>(w), static_cast<float>(h)},
                         {0, static_cast<float>(h)}},
                        c, alpha);
-        if (glowLine)
+        if (glowLine) {
             canvas.Ray(static_cast<float>(w) / 2, 0, static_cast<float>(w) / 2, static_cast<float>(h),
                        static_cast<float>(w) / 2, white, 0.8f);
+        }
         canvas.Save(folder / (name + ".png"), true);
     };
     strip("Note_Hold_Body", 64, 256, cyan, 0.35f, true);
@@ -439,8 +462,9 @@ void Skin(const fs::path& folder) {
         bg.Save(folder / ("BG_" + std::to_string(type) + ".png"), false);
     }
     Canvas applique(512, 512);
-    for (int k = 0; k < 6; ++k)
+    for (int k = 0; k < 6; ++k) {
         applique.Ray(0, static_cast<float>(k) * 96, 512, static_cast<float>(k) * 96 + 200, 20, white, 0.25f);
+    }
     applique.Save(folder / "BG_Applique.png", true);
 }
 
@@ -461,8 +485,9 @@ int main(int argc, char** argv) {
         Fonts fonts(FontFile());
         std::vector<LevelPlan> levels = ORVANE::Tools::PackLevels();
         levels.push_back(ORVANE::Tools::TutorialLevel());
-        for (const LevelPlan& plan : levels)
+        for (const LevelPlan& plan : levels) {
             Illustration(fonts, plan, content / "Levels" / plan.folder / plan.identifier);
+        }
 
         Canvas placeholder(1920, 1080);
         Scene(placeholder, 77u, Hex(0x0B0E17), Hex(0x121826), Hex(0x9FB0CC), 3);

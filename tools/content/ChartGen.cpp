@@ -48,34 +48,45 @@ std::string Number(double value) {
     char text[48];
     std::snprintf(text, sizeof text, "%.4f", value);
     std::string s = text;
-    while (!s.empty() && s.back() == '0')
+    while (!s.empty() && s.back() == '0') {
         s.pop_back();
-    if (!s.empty() && s.back() == '.')
+    }
+    if (!s.empty() && s.back() == '.') {
         s.pop_back();
-    if (s == "-0")
+    }
+    if (s == "-0") {
         s = "0";
+    }
     return s;
 }
 
 // Song sections by bar: 1 sparse, 2 verse, 3 build-up, 4 chorus.
 int Intensity(const LevelPlan& plan, int bar) {
     const double x = static_cast<double>(bar) / plan.bars;
-    if (bar < 2 || bar >= plan.bars - 1)
+    if (bar < 2 || bar >= plan.bars - 1) {
         return 0;
-    if (x < 0.12)
+    }
+    if (x < 0.12) {
         return 1;
-    if (x < 0.32)
+    }
+    if (x < 0.32) {
         return 2;
-    if (x < 0.42)
+    }
+    if (x < 0.42) {
         return 3;
-    if (x < 0.60)
+    }
+    if (x < 0.60) {
         return 4;
-    if (x < 0.68)
+    }
+    if (x < 0.68) {
         return 1;
-    if (x < 0.74)
+    }
+    if (x < 0.74) {
         return 3;
-    if (x < 0.94)
+    }
+    if (x < 0.94) {
         return 4;
+    }
     return 1;
 }
 
@@ -96,8 +107,9 @@ std::vector<int> RhythmGrid(const LevelPlan& plan, std::mt19937& rng) {
     std::string last;
     for (int bar = 0; bar < plan.bars; ++bar) {
         const int level = Intensity(plan, bar);
-        if (level == 0)
+        if (level == 0) {
             continue;
+        }
         const auto& choices = Templates()[static_cast<std::size_t>(level)];
         // Bars repeat in pairs, as phrases do.
         std::string pattern = bar % 2 == 1 && !last.empty()
@@ -105,8 +117,9 @@ std::vector<int> RhythmGrid(const LevelPlan& plan, std::mt19937& rng) {
                                   : choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(rng)];
         last = pattern;
         for (int s = 0; s < 16; ++s) {
-            if (pattern[static_cast<std::size_t>(s)] == '1')
+            if (pattern[static_cast<std::size_t>(s)] == '1') {
                 steps.push_back(bar * 16 + s);
+            }
         }
     }
     return steps;
@@ -131,8 +144,9 @@ std::vector<Note> Compose(const LevelPlan& plan, const DifficultyPlan& difficult
     const int step = Grid(difficulty.harder);
     std::vector<int> onsets;
     for (int s : grid) {
-        if (s % step == 0)
+        if (s % step == 0) {
             onsets.push_back(s);
+        }
     }
     std::vector<Note> notes;
     int lane = 1;
@@ -146,20 +160,23 @@ std::vector<Note> Compose(const LevelPlan& plan, const DifficultyPlan& difficult
         const int inBar = s % 16;
         const double beat = s / 4.0;
         const int level = Intensity(plan, bar);
-        if (beat < busyUntil && difficulty.harder <= 2)
+        if (beat < busyUntil && difficulty.harder <= 2) {
             continue;
+        }
         const bool phraseEnd = i + 1 == onsets.size() || onsets[i + 1] / 64 != s / 64;
         const int gapAfter = i + 1 < onsets.size() ? onsets[i + 1] - s : 64;
         const int gapBefore = i > 0 ? s - onsets[i - 1] : 64;
         Note note;
         note.beat = beat;
         // Lanes: small steps in runs, free jumps otherwise; never the lane of a hold in progress.
-        if (gapBefore <= 2 && difficulty.harder >= 4)
+        if (gapBefore <= 2 && difficulty.harder >= 4) {
             lane = (lane + (rng() % 2 == 0 ? 1 : kLanes - 1)) % kLanes;
-        else
+        } else {
             lane = (lane + jump(rng)) % kLanes;
-        if (beat < busyUntil && lane == holdLane)
+        }
+        if (beat < busyUntil && lane == holdLane) {
             lane = (lane + 2) % kLanes;
+        }
         note.lane = lane;
 
         const bool holdSpot = inBar == 0 && bar % 4 == (difficulty.harder == 1 ? 2 : 1) && level >= 2 && gapAfter >= 4;
@@ -217,8 +234,9 @@ std::vector<Note> ComposeTutorial(const LevelPlan& plan) {
         };
         switch (part) {
         case 0:
-            for (int i = 0; i < 4; i += bar % 2 == 0 ? 2 : 1)
+            for (int i = 0; i < 4; i += bar % 2 == 0 ? 2 : 1) {
                 add(kClick, b + i);
+            }
             break;
         case 1:
             for (int i = 0; i < 4; ++i) {
@@ -294,8 +312,9 @@ std::vector<Key> Tilt(const LevelPlan& plan) {
 std::vector<Key> Sway(const LevelPlan& plan) {
     std::vector<Key> keys = {{0, 0, kLinear}};
     for (int bar = plan.bars / 2; bar < plan.bars - 1; ++bar) {
-        if (Intensity(plan, bar) != 1)
+        if (Intensity(plan, bar) != 1) {
             continue;
+        }
         keys.push_back({bar * 4.0, 0, kLinear});
         keys.push_back({bar * 4.0 + 2, bar % 2 == 0 ? 3.0 : -3.0, kInOutSine});
         keys.push_back({bar * 4.0 + 4, 0, kInOutSine});
@@ -324,10 +343,12 @@ struct Event {
 
 std::vector<Event> Events(const std::vector<Key>& keys) {
     std::vector<Event> events;
-    if (keys.size() == 1)
+    if (keys.size() == 1) {
         events.push_back({keys[0].beat, keys[0].beat, keys[0].value, keys[0].value, kLinear});
-    for (std::size_t i = 1; i < keys.size(); ++i)
+    }
+    for (std::size_t i = 1; i < keys.size(); ++i) {
         events.push_back({keys[i - 1].beat, keys[i].beat, keys[i - 1].value, keys[i].value, keys[i].ease});
+    }
     return events;
 }
 
@@ -355,8 +376,9 @@ std::string WriteCurrent(const LevelPlan& plan, const DifficultyPlan& difficulty
         text += ": " + t + " -1 -1 0 -1 0 0\n";
         std::vector<Note> own;
         for (const Note& n : notes) {
-            if (n.lane == lane)
+            if (n.lane == lane) {
                 own.push_back(n);
+            }
         }
         text += ",? " + t + " " + std::to_string(own.size()) + "\n";
         for (const Note& n : own) {
@@ -365,8 +387,9 @@ std::string WriteCurrent(const LevelPlan& plan, const DifficultyPlan& difficulty
         }
         text += "[? " + t + " 1\n";
         for (const auto& [kind, events] : LaneEvents(plan, difficulty, lane)) {
-            if (kind == 2 || kind == 4)
+            if (kind == 2 || kind == 4) {
                 continue; // the current format leaves kinds without motion out
+            }
             text += "]? " + t + " 0 " + std::to_string(kind) + " " + std::to_string(events.size()) + "\n";
             for (const Event& e : events) {
                 text += "] " + t + " 0 " + std::to_string(kind) + " " + Number(e.start) + " " + Number(e.end) + " " +
@@ -386,8 +409,9 @@ std::string WriteCurrent(const LevelPlan& plan, const DifficultyPlan& difficulty
 std::string WriteObsolete(const LevelPlan& plan, const DifficultyPlan& difficulty, const std::vector<Note>& notes) {
     std::string text =
         "ver,3;\noffset,0;\ntracksCt," + std::to_string(kLanes) + ";\nnoteCt," + std::to_string(notes.size()) + ";\n";
-    for (int lane = 0; lane < kLanes; ++lane)
+    for (int lane = 0; lane < kLanes; ++lane) {
         text += "eventLy," + std::to_string(lane) + ",1;\n";
+    }
     text += "bpmGp,0," + Number(plan.bpm) + ";\n";
     for (const Note& n : notes) {
         const std::string lane = std::to_string(n.lane);
@@ -426,8 +450,9 @@ void Write(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out)
+    if (!out) {
         throw std::runtime_error("cannot write " + file.string());
+    }
 }
 
 } // namespace

@@ -53,8 +53,9 @@ public:
         const auto count = static_cast<long>(std::lround(length * kRate));
         for (long i = 0; i < count; ++i) {
             const long at = first + i;
-            if (at < 0 || at >= static_cast<long>(_samples.size()))
+            if (at < 0 || at >= static_cast<long>(_samples.size())) {
                 continue;
+            }
             _samples[static_cast<std::size_t>(at)] += static_cast<float>(voice(static_cast<double>(i) / kRate));
         }
     }
@@ -106,8 +107,9 @@ void Pad(Mix& mix, double at, double length, const std::vector<double>& pitches,
         double v = 0;
         for (const double p : pitches) {
             const double f = Frequency(p);
-            for (int h = 1; h <= 4; ++h)
+            for (int h = 1; h <= 4; ++h) {
                 v += std::sin(2 * kPi * f * h * t * (1 + 0.002 * h)) / (h * h * 1.5);
+            }
         }
         return gain * envelope * v / static_cast<double>(pitches.size());
     });
@@ -139,8 +141,9 @@ std::uint32_t OggCrc(const unsigned char* data, std::size_t size) {
     std::uint32_t crc = 0;
     for (std::size_t i = 0; i < size; ++i) {
         crc ^= static_cast<std::uint32_t>(data[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit)
+        for (int bit = 0; bit < 8; ++bit) {
             crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+        }
     }
     return crc;
 }
@@ -153,27 +156,32 @@ void FixSerial(const std::string& path, std::uint32_t serial) {
     in.close();
     std::size_t at = 0;
     while (at + 27 <= bytes.size()) {
-        if (std::memcmp(&bytes[at], "OggS", 4) != 0)
+        if (std::memcmp(&bytes[at], "OggS", 4) != 0) {
             throw std::runtime_error("unexpected Ogg page in " + path);
+        }
         const std::size_t segments = bytes[at + 26];
         std::size_t size = 27 + segments;
-        for (std::size_t k = 0; k < segments; ++k)
+        for (std::size_t k = 0; k < segments; ++k) {
             size += bytes[at + 27 + k];
-        if (at + size > bytes.size())
+        }
+        if (at + size > bytes.size()) {
             throw std::runtime_error("truncated Ogg page in " + path);
+        }
         for (int k = 0; k < 4; ++k) {
             bytes[at + 14 + static_cast<std::size_t>(k)] = static_cast<unsigned char>(serial >> (8 * k));
             bytes[at + 22 + static_cast<std::size_t>(k)] = 0;
         }
         const std::uint32_t crc = OggCrc(&bytes[at], size);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 4; ++k) {
             bytes[at + 22 + static_cast<std::size_t>(k)] = static_cast<unsigned char>(crc >> (8 * k));
+        }
         at += size;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
+    if (!out) {
         throw std::runtime_error("cannot write " + path);
+    }
 }
 
 void WriteOgg(const std::string& path, const float* samples, std::size_t count, double quality, std::uint32_t serial) {
@@ -182,20 +190,24 @@ void WriteOgg(const std::string& path, const float* samples, std::size_t count, 
     info.channels = 1;
     info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr)
+    if (file == nullptr) {
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    }
     sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
     // Written in blocks: the Vorbis encoder is fed as a stream would feed it.
     std::size_t written = 0;
     while (written < count) {
         const std::size_t block = std::min<std::size_t>(4096, count - written);
-        if (sf_writef_float(file, samples + written, static_cast<sf_count_t>(block)) != static_cast<sf_count_t>(block))
+        if (sf_writef_float(file, samples + written, static_cast<sf_count_t>(block)) !=
+            static_cast<sf_count_t>(block)) {
             break;
+        }
         written += block;
     }
     sf_close(file);
-    if (written != count)
+    if (written != count) {
         throw std::runtime_error("cannot write all of " + path);
+    }
     FixSerial(path, serial);
 }
 
@@ -206,25 +218,30 @@ void Synthesize(const std::string& chartFile, const std::string& musicFile, cons
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // Read as written: no player offset, note speed or highlighting.
         const auto chart = ORVANE::Utils::ChartUtility::Read(text, {}).Chart;
-        if (!chart || !chart->BpmGroups || chart->BpmGroups->empty())
+        if (!chart || !chart->BpmGroups || chart->BpmGroups->empty()) {
             throw std::runtime_error("cannot read the chart " + chartFile);
+        }
         const double bpm = (*chart->BpmGroups)[0]->TargetBpm;
         const double beat = 60.0 / bpm;
         const double bar = beat * 4;
         std::vector<HitNote> notes;
         for (std::size_t lane = 0; lane < chart->Tracks->size(); ++lane) {
-            for (const auto& note : *(*chart->Tracks)[lane]->Notes)
+            for (const auto& note : *(*chart->Tracks)[lane]->Notes) {
                 notes.push_back({note->HitTime, note->HoldTime, static_cast<int>(lane), static_cast<int>(note->Type)});
+            }
         }
         std::sort(notes.begin(), notes.end(), [](const HitNote& a, const HitNote& b) { return a.time < b.time; });
         double last = 0;
-        for (const HitNote& n : notes)
+        for (const HitNote& n : notes) {
             last = std::max(last, n.time + n.hold);
+        }
         int bars = static_cast<int>(std::ceil((last + bar) / bar));
-        while (bars * bar < 60.0)
+        while (bars * bar < 60.0) {
             ++bars;
-        while (bars * bar > 120.0)
+        }
+        while (bars * bar > 120.0) {
             --bars;
+        }
         const double length = bars * bar;
 
         std::mt19937 rng(seed);
@@ -234,8 +251,9 @@ void Synthesize(const std::string& chartFile, const std::string& musicFile, cons
         std::vector<int> density(static_cast<std::size_t>(bars) + 1, 0);
         for (const HitNote& n : notes) {
             const auto b = static_cast<std::size_t>(std::max(0.0, n.time / bar));
-            if (b < density.size())
+            if (b < density.size()) {
                 ++density[b];
+            }
         }
         const int busiest = *std::max_element(density.begin(), density.end());
 
@@ -247,23 +265,30 @@ void Synthesize(const std::string& chartFile, const std::string& musicFile, cons
             const double energy = busiest > 0 ? static_cast<double>(density[static_cast<std::size_t>(b)]) / busiest : 0;
             const auto& chord = progression[b % 4];
             std::vector<double> pitches;
-            for (const int p : chord)
+            for (const int p : chord) {
                 pitches.push_back(key + p - 12);
+            }
             Pad(mix, at, bar + 0.05, pitches, 0.12 + 0.05 * energy);
             for (int q = 0; q < 4; ++q) {
                 const double t = at + q * beat;
-                if (b < bars - 1 || q == 0)
+                if (b < bars - 1 || q == 0) {
                     Bass(mix, t, beat * 0.9, key + chord[0] - 24, 0.22);
-                if (b == 0 && q < 2)
+                }
+                if (b == 0 && q < 2) {
                     continue; // a quiet first half bar
-                if (q % 2 == 0 || energy > 0.6)
+                }
+                if (q % 2 == 0 || energy > 0.6) {
                     Kick(mix, t, 0.55);
-                if (q % 2 == 1 && energy > 0.1)
+                }
+                if (q % 2 == 1 && energy > 0.1) {
                     Snare(mix, t, 0.28, rng);
-                if (energy > 0.25)
+                }
+                if (energy > 0.25) {
                     Hat(mix, t + beat / 2, 0.18, rng);
-                if (energy > 0.7)
+                }
+                if (energy > 0.7) {
                     Hat(mix, t, 0.12, rng);
+                }
             }
         }
         // Every note: a tone of the bar's chord, higher on the lanes to the right.
@@ -278,14 +303,17 @@ void Synthesize(const std::string& chartFile, const std::string& musicFile, cons
         auto& samples = mix.samples();
         samples.resize(static_cast<std::size_t>(length * kRate));
         float peak = 0;
-        for (const float v : samples)
+        for (const float v : samples) {
             peak = std::max(peak, std::fabs(v));
+        }
         const float gain = peak > 0 ? 0.89f / peak : 1.0f;
-        for (float& v : samples)
+        for (float& v : samples) {
             v = std::tanh(v * gain * 1.1f) / std::tanh(1.1f);
+        }
         // The last second fades out.
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kRate); ++i)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kRate); ++i) {
             samples[samples.size() - 1 - i] *= static_cast<float>(i) / kRate;
+        }
         WriteOgg(musicFile, samples.data(), samples.size(), 0.05, seed);
 
         // The preview: 15 seconds from the first of the busiest bars, faded in and out.

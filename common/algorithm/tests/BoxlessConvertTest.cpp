@@ -28,10 +28,11 @@ struct Derived : Base {};
 struct Doubler : IBoxlessConvertible {
     int value = 0;
     template <class R> R ToType(const Tolvex::Common::Utils::FormatProvider*) const {
-        if constexpr (std::same_as<R, int>)
+        if constexpr (std::same_as<R, int>) {
             return value * 2;
-        else
+        } else {
             throw Engine::InvalidCastException("Doubler: no");
+        }
     }
 };
 
@@ -127,15 +128,19 @@ TEST(BoxlessConvertTest, BoxlessSourcesConvertThemselves) {
 TEST(BoxlessConvertTest, ConcurrentFirstUseConvertsAlike) {
     std::vector<std::thread> threads;
     std::vector<int64_t> sums(6, 0);
-    for (int t = 0; t < 6; ++t)
+    for (int t = 0; t < 6; ++t) {
         threads.emplace_back([&sums, t] {
-            for (int i = 0; i < 1000; ++i)
+            for (int i = 0; i < 1000; ++i) {
                 sums[t] += BoxlessConvert::To<int64_t>::From(static_cast<uint16_t>(i));
+            }
         });
-    for (auto& t : threads)
+    }
+    for (auto& t : threads) {
         t.join();
-    for (int64_t s : sums)
+    }
+    for (int64_t s : sums) {
         EXPECT_EQ(s, 499500);
+    }
 }
 
 TEST(CastToTest, ChecksOverflow) {

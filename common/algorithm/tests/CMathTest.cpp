@@ -28,8 +28,9 @@ TEST(CMathTest, Classification) {
                           {5e-324, CMath::CM_FP_SUBNORMAL}, {1.0, CMath::CM_FP_NORMAL},
                           {kInf, CMath::CM_FP_INFINITE},    {-kInf, CMath::CM_FP_INFINITE},
                           {kNaN, CMath::CM_FP_NAN},         {CMath::CM_DBL_DENORM_MAX, CMath::CM_FP_SUBNORMAL}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CMath::fpclassify(c.value), c.expected) << c.value;
+    }
     EXPECT_EQ(CMath::fpclassify(CMath::CM_FLT_DENORM_MIN), CMath::CM_FP_SUBNORMAL);
     EXPECT_EQ(CMath::fpclassify(1.0f), CMath::CM_FP_NORMAL);
     EXPECT_EQ(CMath::fpclassify(std::numeric_limits<float>::quiet_NaN()), CMath::CM_FP_NAN);
@@ -97,9 +98,11 @@ TEST(CMathTest, SignsFollowTheNaNConvention) {
     EXPECT_EQ(CMath::signbit(NaNWithSign(true)), 0);
     EXPECT_EQ(CMath::signbit(std::bit_cast<float>(0x7FC00000u)), 1);
     EXPECT_EQ(CMath::copysign(3.0, -0.0), -3.0);
-    for (double a : {1.0, -2.0, NaNWithSign(false), NaNWithSign(true)})
-        for (double b : {0.0, -0.0, NaNWithSign(false), NaNWithSign(true)})
+    for (double a : {1.0, -2.0, NaNWithSign(false), NaNWithSign(true)}) {
+        for (double b : {0.0, -0.0, NaNWithSign(false), NaNWithSign(true)}) {
             EXPECT_EQ(CMath::signbit(CMath::copysign(a, b)), CMath::signbit(b));
+        }
+    }
 }
 
 TEST(CMathTest, BitFields) {
@@ -136,13 +139,15 @@ TEST(CMathTest, AgreesWithTheCLibraryOnRandomValues) {
         EXPECT_EQ(CMath::isnormal(x), std::isnormal(x));
         EXPECT_EQ(CMath::isnan(xf), std::isnan(xf));
         EXPECT_EQ(CMath::isnormal(xf), std::isnormal(xf));
-        if (std::isnan(x) || std::isnan(y))
+        if (std::isnan(x) || std::isnan(y)) {
             continue;
+        }
         EXPECT_EQ(CMath::signbit(x), std::signbit(x) ? 1 : 0);
         EXPECT_EQ(CMath::copysign(x, y), std::copysign(x, y));
         EXPECT_EQ(CMath::nextafter(x, y), std::nextafter(x, y));
-        if (x == 0 || std::isinf(x))
+        if (x == 0 || std::isinf(x)) {
             continue;
+        }
         int e1 = 0, e2 = 0;
         EXPECT_EQ(CMath::frexp(x, e1), std::frexp(x, &e2));
         EXPECT_EQ(e1, e2);

@@ -59,10 +59,12 @@ TEST(ConversionMatrixTest, FloatingPointRoundsToEvenThenChecks) {
     const Case toInt32[] = {
         {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2147483647.4, 2147483647}, {-2147483648.5, -2147483647 - 1},
         {0.5, 0}, {1.5, 2}, {-0.4, 0}};
-    for (const auto& c : toInt32)
+    for (const auto& c : toInt32) {
         EXPECT_EQ(ConvertSimple<int32_t>(c.value), c.expected) << c.value;
-    for (double v : {2147483647.5, -2147483648.6, kNaN, HUGE_VAL})
+    }
+    for (double v : {2147483647.5, -2147483648.6, kNaN, HUGE_VAL}) {
         EXPECT_THROW(ConvertSimple<int32_t>(v), OverflowException) << v;
+    }
     EXPECT_EQ(ConvertSimple<uint8_t>(254.5), 254);
     EXPECT_THROW(ConvertSimple<uint8_t>(255.5), OverflowException);
     EXPECT_EQ(ConvertSimple<uint32_t>(-0.5), 0u);

@@ -59,8 +59,9 @@ TEST(InterpolatorsTest, PresetsRunFromZeroToOneAndEncloseTheirArea) {
 TEST(InterpolatorsTest, SlopeAndAntiderivativeMatchDifferenceQuotients) {
     const double h = 1e-6;
     for (const Preset& p : kPresets) {
-        if (!p.smooth)
+        if (!p.smooth) {
             continue;
+        }
         SCOPED_TRACE(p.name);
         for (double k = 0.01; k < 1; k += 0.0137) {
             const auto& f = p.interpolator;

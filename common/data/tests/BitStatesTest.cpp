@@ -10,8 +10,9 @@ namespace {
 std::vector<int> Enumerate(BitStates set) {
     std::vector<int> seen;
     auto e = set.GetEnumerator();
-    while (e.MoveNext())
+    while (e.MoveNext()) {
         seen.push_back(e.Current());
+    }
     return seen;
 }
 
@@ -34,8 +35,9 @@ TEST(BitStatesTest, EnumeratesSetBitsFromLowestToHighest) {
     EXPECT_EQ(Enumerate(BitStates::True()).size(), 32u);
 
     std::vector<int> ranged;
-    for (int i : BitStates(0xA1))
+    for (int i : BitStates(0xA1)) {
         ranged.push_back(i);
+    }
     EXPECT_EQ(ranged, (std::vector<int>{0, 5, 7}));
 }
 

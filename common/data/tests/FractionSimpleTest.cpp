@@ -22,8 +22,9 @@ namespace {
 
 // Same stored values (operator== compares values and is false for invalid ones).
 ::testing::AssertionResult Same(FractionSimple actual, int32_t num, int32_t den) {
-    if (actual.Numerator() == num && actual.Denominator() == den)
+    if (actual.Numerator() == num && actual.Denominator() == den) {
         return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << actual.Numerator() << "/" << actual.Denominator() << " instead of " << num
                                          << "/" << den;
 }
@@ -58,8 +59,9 @@ TEST(FractionSimpleTest, FromFloatFindsTheBestFractionUnderTheBound) {
         {-1.75, 1000, -7, 4},
         {1e9 + 0.5, 1000, 2000000001, 2},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_TRUE(Same(FractionSimple::FromFloat(c.value, c.bound), c.num, c.den)) << c.value;
+    }
 }
 
 TEST(FractionSimpleTest, FromFloatGivesInvalidWhenTheResultDoesNotFit) {
@@ -74,15 +76,19 @@ TEST(FractionSimpleTest, FromFloatGivesInvalidWhenTheResultDoesNotFit) {
 TEST(FractionSimpleTest, FromFloatWorksFromManyThreads) {
     std::vector<std::thread> threads;
     std::vector<int> ok(8, 0);
-    for (int t = 0; t < 8; ++t)
+    for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&ok, t] {
-            for (int i = 0; i < 2000; ++i)
+            for (int i = 0; i < 2000; ++i) {
                 ok[t] += FractionSimple::FromFloat(std::numbers::pi, 1000).Denominator() == 113;
+            }
         });
-    for (auto& t : threads)
+    }
+    for (auto& t : threads) {
         t.join();
-    for (int v : ok)
+    }
+    for (int v : ok) {
         EXPECT_EQ(v, 2000);
+    }
 }
 
 TEST(FractionSimpleTest, ContinuedFractionAndRoundedBuilders) {
@@ -123,8 +129,9 @@ TEST(FractionSimpleTest, Arithmetic) {
         {bad + 1, 0, 0},
         {FractionSimple(65536, 1) * FractionSimple(65536, 1), 0, 1}, // the product wraps
     };
-    for (size_t i = 0; i < std::size(cases); ++i)
+    for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_TRUE(Same(cases[i].result, cases[i].num, cases[i].den)) << i;
+    }
 }
 
 TEST(FractionSimpleTest, PropertiesAndForms) {

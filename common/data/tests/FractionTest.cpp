@@ -12,8 +12,9 @@ using Mode = Tolvex::Common::Utils::MathUtil::RoundingMode;
 namespace {
 
 ::testing::AssertionResult Same(const Fraction& actual, int32_t i, int32_t num, int32_t den) {
-    if (actual.Integer() == i && actual.Numerator() == num && actual.Denominator() == den)
+    if (actual.Integer() == i && actual.Numerator() == num && actual.Denominator() == den) {
         return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << actual.ToString() << " instead of " << i << " " << num << "/" << den;
 }
 
@@ -43,8 +44,9 @@ TEST(FractionTest, Arithmetic) {
         {bad * 2, 0, 0, 0},
         {bad / 2, 0, 0, 0},
     };
-    for (size_t k = 0; k < std::size(cases); ++k)
+    for (size_t k = 0; k < std::size(cases); ++k) {
         EXPECT_TRUE(Same(cases[k].result, cases[k].i, cases[k].num, cases[k].den)) << k;
+    }
 }
 
 TEST(FractionTest, NormalFormsAndRounding) {

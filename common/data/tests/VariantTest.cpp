@@ -21,8 +21,9 @@ namespace {
 
 ::testing::AssertionResult HasF(const Variant& v, int32_t num, int32_t den) {
     const auto f = v.FractionSimple();
-    if (f.Numerator() == num && f.Denominator() == den)
+    if (f.Numerator() == num && f.Denominator() == den) {
         return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << "f = " << f.Numerator() << "/" << f.Denominator();
 }
 
@@ -144,8 +145,9 @@ TEST(VariantTest, EqualityAndHash) {
 }
 
 TEST(VariantTest, HasValueOfType) {
-    for (int t = 0; t <= 8; ++t)
+    for (int t = 0; t <= 8; ++t) {
         EXPECT_TRUE(Variant::None().HasValueOfType(static_cast<VariantType>(t), false));
+    }
     EXPECT_FALSE(Variant("x").HasValueOfType(VariantType::Int, true));
     EXPECT_FALSE(Variant(1).HasValueOfType(VariantType::String, false));
     EXPECT_TRUE(Variant(1).HasValueOfType(VariantType::String, true));

@@ -36,8 +36,9 @@ protected:
 
 // Waits for a task that finishes on another thread, then returns its result (or rethrows its error).
 template <class T> T Wait(const Engine::Task<T>& task) {
-    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i)
+    for (int i = 0; i < 5000 && !task.IsCompleted(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return task.Result();
 }
 
@@ -53,8 +54,9 @@ std::vector<std::string> Lines(const std::string& text, char16_t delimiter, bool
     std::vector<std::string> out;
     while (true) {
         auto part = untilOnly ? FileUtil::ReadUntil(in, delimiter) : FileUtil::ReadLineUntil(in, delimiter);
-        if (!part)
+        if (!part) {
             break;
+        }
         out.push_back(*part);
     }
     return out;
@@ -82,8 +84,9 @@ TEST_F(FileUtilTest, DetectFormatByFirstBytes) {
         {"empty", std::string(), Format::UNKNOWN},
         {"pk.txt", std::string("PK\x05\x06", 4), Format::UNKNOWN},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(FileUtil::DetectFormat(Write(c.name, c.bytes)), c.expected) << c.name;
+    }
     EXPECT_EQ(FileUtil::DetectFormat((_dir / "missing.ogg").string()), Format::UNKNOWN);
     EXPECT_EQ(FileUtil::DetectFormat(_dir.string()), Format::UNKNOWN);
 }
@@ -143,8 +146,9 @@ TEST_F(FileUtilTest, ReadFileAsStringDecodesUtf8AcrossBlocks) {
 
 TEST_F(FileUtilTest, ReadFileAsBytesReadsEveryByte) {
     std::string bytes;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
         bytes += static_cast<char>(i * 7);
+    }
     const auto read = Wait(FileUtil::ReadFileAsBytes(Write("data.bin", bytes)));
     EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
     EXPECT_TRUE(Wait(FileUtil::ReadFileAsBytes(Write("empty.bin", ""))).empty());

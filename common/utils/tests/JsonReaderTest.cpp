@@ -17,8 +17,9 @@ std::vector<std::string> Tokens(const std::string& text) {
     while (reader.Read()) {
         std::string t(ToString(reader.TokenType()));
         const std::string v = reader.ValueText();
-        if (!v.empty())
+        if (!v.empty()) {
             t += ":" + v;
+        }
         out.push_back(t);
     }
     return out;
@@ -38,8 +39,9 @@ TEST(JsonReaderTest, ReadsTokensInOrder) {
 }
 
 TEST(JsonReaderTest, MalformedTextIsAnError) {
-    for (const char* text : {"[1 2]", "{1:2}", "[tru]", "\"open", "[1] 2", "{\"a\" 1}", "[-]", "[1.]", "/x"})
+    for (const char* text : {"[1 2]", "{1:2}", "[tru]", "\"open", "[1] 2", "{\"a\" 1}", "[-]", "[1.]", "/x"}) {
         EXPECT_THROW(Tokens(text), JsonReaderException) << text;
+    }
 }
 
 TEST(JsonReaderTest, Int32ValueRejectsIntegersOutsideTheRange) {

@@ -43,8 +43,9 @@ TEST(MathUtilTest, RoundToIntModes) {
         {kNaN, Mode::Round, 0},
         {2.5, static_cast<Mode>(3), 0},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(MathUtil::RoundToInt(c.value, c.mode), c.expected) << c.value << " mode " << static_cast<int>(c.mode);
+    }
     EXPECT_EQ(MathUtil::RoundToInt(2.5), 2);
     EXPECT_EQ(MathUtil::RoundToInt(2.5f), 2);
     EXPECT_EQ(MathUtil::RoundToInt(3.5f), 4);

@@ -37,8 +37,9 @@ TEST(EventLayerDataTest, InitReplacesOneKindWithUnfilledSlots) {
     EXPECT_TRUE(layer.ScaleEvent->empty());
     layer.InitEventByIndex(12, 4);
     layer.InitEventByIndex(-1, 4);
-    for (int k = 0; k < EventLayerData::EventRange; ++k)
+    for (int k = 0; k < EventLayerData::EventRange; ++k) {
         EXPECT_EQ(layer.GetEventByIndex(k)->has_value(), k == 6) << k;
+    }
     EXPECT_THROW(layer.InitEventByIndex(0, -1), Engine::ArgumentOutOfRangeException);
 }
 
@@ -48,8 +49,9 @@ TEST(CameraDataTest, SevenKindsWithFieldOfViewLast) {
     EXPECT_EQ(camera.GetEventByIndex(6), &camera.FOVEvent);
     EXPECT_EQ(camera.GetEventByIndex(7), nullptr);
     camera.InitEventByIndex(7, 2);
-    for (int k = 0; k < CameraData::EventRange; ++k)
+    for (int k = 0; k < CameraData::EventRange; ++k) {
         EXPECT_FALSE(camera.GetEventByIndex(k)->has_value());
+    }
     camera.InitEventByIndex(6, 2);
     EXPECT_EQ(camera.FOVEvent->size(), 2u);
 }
@@ -67,8 +69,9 @@ TEST(StoryboardDataTest, FourteenKindsAndUnitScaleFactors) {
     EXPECT_EQ(storyboard.GetEventByIndex(-1), nullptr);
     storyboard.InitEventByIndex(14, 1);
     storyboard.InitEventByIndex(-1, 1);
-    for (int k = 0; k < StoryboardData::EventRange; ++k)
+    for (int k = 0; k < StoryboardData::EventRange; ++k) {
         EXPECT_FALSE(storyboard.GetEventByIndex(k)->has_value());
+    }
 }
 
 TEST(ChartDataTest, NewChartHasAnEmptyCameraAndNoTracks) {
@@ -80,8 +83,9 @@ TEST(ChartDataTest, NewChartHasAnEmptyCameraAndNoTracks) {
     EXPECT_TRUE(chart.CustomEasings.empty());
     EXPECT_TRUE(chart.Storyboards.empty());
     EXPECT_EQ(chart.Camera.BindingMovementIndex, -1);
-    for (int k = 0; k < CameraData::EventRange; ++k)
+    for (int k = 0; k < CameraData::EventRange; ++k) {
         EXPECT_FALSE(chart.Camera.GetEventByIndex(k)->has_value());
+    }
 }
 
 TEST(NoteDataTest, DefaultsAndDerivedFlags) {

@@ -38,8 +38,9 @@ TEST(ChartNumberTest, IntegersFollowTheEnglishFormat) {
         {"1e3", {}},
         {"١", {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ChartNumber::TryParseInt(c.text), c.value) << '"' << c.text << '"';
+    }
 }
 
 TEST(ChartNumberTest, FloatsFollowTheEnglishFormat) {
@@ -83,8 +84,9 @@ TEST(ChartNumberTest, FloatsFollowTheEnglishFormat) {
         {"- 1", {}},
         {"1.2.3", {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ChartNumber::TryParseFloat(c.text), c.value) << '"' << c.text << '"';
+    }
     const auto nan = ChartNumber::TryParseFloat("NaN");
     ASSERT_TRUE(nan.has_value());
     EXPECT_TRUE(std::isnan(*nan));
@@ -116,6 +118,7 @@ TEST(ChartNumberTest, FloatsPrintShortestAndReadBack) {
     EXPECT_EQ(ChartNumber::FormatFloat(1.0f - 0.12f), "0.88");
     EXPECT_EQ(ChartNumber::FormatFloat(std::numeric_limits<float>::quiet_NaN()), "NaN");
     EXPECT_EQ(ChartNumber::FormatFloat(-std::numeric_limits<float>::infinity()), "-Infinity");
-    for (float f : {0.3f, 1e-45f, 3.4028235e38f, 123456.79f, -2.5e-7f})
+    for (float f : {0.3f, 1e-45f, 3.4028235e38f, 123456.79f, -2.5e-7f}) {
         EXPECT_EQ(ChartNumber::TryParseFloat(ChartNumber::FormatFloat(f)), f) << f;
+    }
 }

@@ -343,8 +343,9 @@ TEST_F(ChartUtilityTest, LineEndsOfEveryKind) {
     std::string text = Chart(",? 0 1\n, 0 0 2 0 0 0 1 1 0 -1 0 0 0\n");
     for (const char* end : {"\r\n", "\r"}) {
         std::string converted;
-        for (const char c : text)
+        for (const char c : text) {
             converted += c == '\n' ? std::string(end) : std::string(1, c);
+        }
         const auto chart = ReadPlain(converted);
         ASSERT_NE(chart, nullptr);
         EXPECT_EQ((*(*chart->Tracks)[0]->Notes)[0]->HitTime, 1);
@@ -353,15 +354,17 @@ TEST_F(ChartUtilityTest, LineEndsOfEveryKind) {
 
 TEST_F(ChartUtilityTest, CustomCurvesGrowTheirArray) {
     std::string sampled = "= 5 1";
-    for (int i = 0; i < 128; ++i)
+    for (int i = 0; i < 128; ++i) {
         sampled += " " + std::to_string(i) + ".5";
+    }
     const auto chart = ReadPlain(Chart("=? 2\n= 1 0 0.42 0 0.58 1\n" + sampled + "\n"));
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->CustomEasings.size(), 6u);
     EXPECT_EQ(chart->CustomEasings[0], nullptr);
     EXPECT_NE(dynamic_cast<CustomEasingDataBezier*>(chart->CustomEasings[1].get()), nullptr);
-    for (int i = 2; i < 5; ++i)
+    for (int i = 2; i < 5; ++i) {
         EXPECT_EQ(chart->CustomEasings[static_cast<std::size_t>(i)], nullptr);
+    }
     const auto* curve = dynamic_cast<CustomEasingDataMathExp*>(chart->CustomEasings[5].get());
     ASSERT_NE(curve, nullptr);
     ASSERT_EQ(curve->CurrentData->size(), 128u);
@@ -425,8 +428,9 @@ TEST_F(ChartUtilityTest, HighlightMarksNotesSharingAHitMillisecond) {
     EXPECT_FALSE(b[1]->IsHighlighted);
     EXPECT_FALSE(b[2]->IsHighlighted);
 
-    for (const auto& note : a)
+    for (const auto& note : a) {
         note->IsHighlighted = false;
+    }
     ChartUtility::InitNoteHighlight(chart, {.UsingNoteHighlight = false});
     EXPECT_FALSE(a[0]->IsHighlighted);
 }

@@ -14,8 +14,9 @@ using Bezier = CustomEasingUtility::BezierData;
 
 TEST(CustomEasingUtilityTest, LinearBezierIsTheIdentity) {
     const Bezier linear = CustomEasingUtility::Linear();
-    for (float x : {0.0f, 0.1f, 0.25f, 0.5f, 0.77f, 1.0f})
+    for (float x : {0.0f, 0.1f, 0.25f, 0.5f, 0.77f, 1.0f}) {
         EXPECT_NEAR(CustomEasingUtility::Evaluate(linear, x), x, 1e-6) << x;
+    }
 }
 
 TEST(CustomEasingUtilityTest, BezierCurvesGiveTheirKnownValues) {
@@ -40,8 +41,9 @@ TEST(CustomEasingUtilityTest, ControlPointXIsClampedAndYIsFree) {
     EXPECT_EQ(curve._mSampleValues[0], 0);
     EXPECT_NEAR(curve._mSampleValues[10], 1, 1e-6);
     // The sample table is x(t) at t = 0, 0.1, ..., 1.
-    for (int i = 0; i < 11; ++i)
+    for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(curve._mSampleValues[static_cast<std::size_t>(i)], curve.CalcBezierX(static_cast<float>(i) * 0.1f));
+    }
 }
 
 TEST(CustomEasingUtilityTest, BezierTimeFormClampsAndGuardsTheDuration) {

@@ -39,8 +39,9 @@ TEST(EaseUtilityTest, CurvesAtAQuarterMatchTheirFormulas) {
         0.578125f,    0.0625f,      0.00390625f, 0.68359375f,  0.03125f,    0.0009765625f, 0.7626953f,    0.015625f,
         0.005524272f, 0.8232233f,   0.015625f,   0.031754163f, 0.6614378f,  0.0669873f,    -0.005524272f, 0.91161165f,
         0.011969444f, -0.06413656f, 0.81740969f, -0.09968183f, 0.02734375f, 0.47265625f,   0.1171875f};
-    for (int k = 0; k <= 30; ++k)
+    for (int k = 0; k <= 30; ++k) {
         EXPECT_NEAR(EaseUtility::Evaluate(Kind(k), 0.5f, 2), expected[k], 2e-6) << k;
+    }
 }
 
 TEST(EaseUtilityTest, SplitCurvesTakeTheSecondBranchAtOneHalf) {

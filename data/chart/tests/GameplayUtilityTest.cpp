@@ -133,8 +133,9 @@ TEST(GameplayUtilityTest, EventValuesHoldBetweenEvents) {
     struct Case {
         float now, value;
     };
-    for (const Case c : {Case{-1, 0}, Case{0.5f, 5}, Case{1.5f, 10}, Case{2, 10}, Case{2.5f, 25}, Case{4, 30}})
+    for (const Case c : {Case{-1, 0}, Case{0.5f, 5}, Case{1.5f, 10}, Case{2, 10}, Case{2.5f, 25}, Case{4, 30}}) {
         EXPECT_EQ(GameplayUtility::GetValueFromTrackEvent(c.now, events, -7), c.value) << c.now;
+    }
 }
 
 TEST(GameplayUtilityTest, AbsentOrEmptyEventsGiveTheDefault) {

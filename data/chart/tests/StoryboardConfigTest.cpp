@@ -44,6 +44,8 @@ TEST(StoryboardConfigTest, ReadsAnArrayByPropertyNames) {
 }
 
 TEST(StoryboardConfigTest, IntegersMustBeIntegers) {
-    for (const char* text : {R"({"ResourceType": 1.5})", R"({"ResourceType": 4294967296})", R"({"ResourceType": "0"})"})
+    for (const char* text :
+         {R"({"ResourceType": 1.5})", R"({"ResourceType": 4294967296})", R"({"ResourceType": "0"})"}) {
         EXPECT_THROW(nlohmann::json::parse(text).get<StoryboardConfig>(), Engine::FormatException) << text;
+    }
 }

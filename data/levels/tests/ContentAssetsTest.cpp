@@ -83,8 +83,9 @@ TEST_F(ContentAssetsTest, VibrationKeysAreUniqueAtLoad) {
     const auto vibration = Engine::Resources::Load<VibrationDataObject>("DataAssets/Vibration");
     ASSERT_TRUE(vibration);
     const auto volumes = vibration->JudgeNoteHapticVolumes();
-    for (const char* key : {"Click", "Drag", "DFlick", "Hold", "Flick"})
+    for (const char* key : {"Click", "Drag", "DFlick", "Hold", "Flick"}) {
         EXPECT_TRUE(volumes.contains(key)) << key;
+    }
     EXPECT_EQ(volumes.at("Hold").sharpness, 0.25f);
 
     Engine::LogCapture log;

@@ -42,8 +42,9 @@ protected:
 
     static std::vector<std::shared_ptr<LevelData>> AllLevels() {
         std::vector<std::shared_ptr<LevelData>> levels;
-        for (const auto& asset : Engine::Resources::LoadAll<LevelDataObject>("Levels"))
+        for (const auto& asset : Engine::Resources::LoadAll<LevelDataObject>("Levels")) {
             levels.push_back(asset->CurrentData());
+        }
         return levels;
     }
 
@@ -62,8 +63,9 @@ TEST_F(ContentPackTest, ChaptersHoldTheirLevels) {
         EXPECT_GE(chapter->levelData.size(), 4u);
         EXPECT_NE(chapter->ChapterTitle(), "<UNKNOWN>");
         EXPECT_TRUE(Engine::Resources::Load<Engine::Sprite>("Levels/[ INFO ]/Illustrations/" + chapter->identifier));
-        for (const auto& level : chapter->levelData)
+        for (const auto& level : chapter->levelData) {
             ASSERT_TRUE(level);
+        }
     }
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
 }
@@ -92,8 +94,9 @@ TEST_F(ContentPackTest, EveryLevelHasItsChartsSongAndPictures) {
 
         for (const LevelHarder harder : {LevelHarder::Easy, LevelHarder::Parallel, LevelHarder::Rhythm,
                                          LevelHarder::Havoc, LevelHarder::Error, LevelHarder::Test}) {
-            if (!HasAny(level->levelHarder, harder))
+            if (!HasAny(level->levelHarder, harder)) {
                 continue;
+            }
             SCOPED_TRACE(LevelDataHelper::Abbr(harder));
             const auto chart = LevelDataHelper::LoadChart(*level, harder);
             ASSERT_TRUE(chart);
@@ -101,8 +104,9 @@ TEST_F(ContentPackTest, EveryLevelHasItsChartsSongAndPictures) {
             EXPECT_GT(level->levelDifficulty[static_cast<std::size_t>(LevelDataHelper::Index(harder))], 0.0f);
             float last = 0;
             for (const auto& track : *chart->Tracks) {
-                for (const auto& note : *track->Notes)
+                for (const auto& note : *track->Notes) {
                     last = std::max(last, note->HitTime + note->HoldTime);
+                }
             }
             EXPECT_LT(last, music->length()) << "a note after the end of the song";
         }
@@ -126,17 +130,19 @@ TEST_F(ContentPackTest, ChartFilesReadInBothFormats) {
     int obsolete = 0;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::string(ORVANE_SOURCE_CONTENT) + "/Levels")) {
-        if (!entry.path().filename().string().starts_with("Chart_"))
+        if (!entry.path().filename().string().starts_with("Chart_")) {
             continue;
+        }
         SCOPED_TRACE(entry.path().string());
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.starts_with("ver,"))
+        if (text.starts_with("ver,")) {
             ++obsolete;
-        else if (text.starts_with(ORVANE::Utils::ChartUtility::V4))
+        } else if (text.starts_with(ORVANE::Utils::ChartUtility::V4)) {
             ++current;
-        else
+        } else {
             ADD_FAILURE() << "neither stored format";
+        }
         const auto result = ORVANE::Utils::ChartUtility::Read(text, {});
         ASSERT_TRUE(result.Chart) << (result.Failure ? result.Failure->Message : "neither format");
         const auto& chart = result.Chart;
@@ -170,10 +176,12 @@ TEST_F(ContentPackTest, CharactersAndTheDefaultSkin) {
         EXPECT_TRUE(skin.GetNoteTexture(type, false));
         EXPECT_TRUE(skin.GetNoteTexture(type, true));
     }
-    for (const auto& picture : skin.GetHoldTextures())
+    for (const auto& picture : skin.GetHoldTextures()) {
         EXPECT_TRUE(picture);
-    for (const auto& picture : skin.GetTrackTextures())
+    }
+    for (const auto& picture : skin.GetTrackTextures()) {
         EXPECT_TRUE(picture);
+    }
     EXPECT_TRUE(skin.GetDFlickLine());
     EXPECT_TRUE(skin.GetBackGround(LevelBackGroundType::Normal));
     EXPECT_TRUE(skin.GetBackGround(LevelBackGroundType::Hyper));
@@ -193,14 +201,16 @@ TEST_F(ContentPackTest, TablesCoverWhatTheGameReads) {
     const auto vibration = Engine::Resources::Load<VibrationDataObject>("DataAssets/VibrationData");
     ASSERT_TRUE(vibration);
     const auto volumes = vibration->JudgeNoteHapticVolumes();
-    for (const NoteType type : {NoteType::Click, NoteType::Drag, NoteType::DFlick, NoteType::Hold, NoteType::Flick})
+    for (const NoteType type : {NoteType::Click, NoteType::Drag, NoteType::DFlick, NoteType::Hold, NoteType::Flick}) {
         EXPECT_TRUE(volumes.contains(NoteTypeName(type))) << NoteTypeName(type);
+    }
 
     const auto numbers = ORVANE::Global::GameManager::GlobalNumericalConfigs();
     ASSERT_TRUE(numbers);
     ASSERT_GE(numbers->mirrorLevelConfig.size(), 2u);
-    for (std::size_t i = 1; i < numbers->mirrorLevelConfig.size(); ++i)
+    for (std::size_t i = 1; i < numbers->mirrorLevelConfig.size(); ++i) {
         EXPECT_GT(numbers->mirrorLevelConfig[i].expBegin, numbers->mirrorLevelConfig[i - 1].expBegin);
+    }
     const ResultRewardConfig& rewards = numbers->resultRewardConfig;
     EXPECT_EQ(rewards.prismRewardsRate.size(), 8u);
     EXPECT_EQ(rewards.expRewardsList.size(), 8u);

@@ -78,8 +78,9 @@ TEST_F(LevelDataHelperTest, MaxMinAndDifficultyNames) {
         {-1.0f, "?"},  {0.0f, "0"},    {14.5f, "14"},
         {12.9f, "12"}, {-0.001f, "?"}, {std::numeric_limits<float>::quiet_NaN(), "?"},
     };
-    for (const auto& [value, text] : names)
+    for (const auto& [value, text] : names) {
         EXPECT_EQ(LevelDataHelper::GetDifficultyName(value), text) << value;
+    }
 }
 
 TEST_F(LevelDataHelperTest, LoadChartReadsStoresAndKeepsTheOldChartWhenTheFileIsMissing) {

@@ -29,8 +29,9 @@ LevelData Level(const std::string& id, LevelHarder has, LevelHarder open, bool d
 nlohmann::ordered_json Stored() {
     const auto& strings = OrvPrefs::CurrentPrefs().StringDict;
     const auto it = strings.find(StringEncryptor::Encrypt("UnlockedHarder"));
-    if (it == strings.end())
+    if (it == strings.end()) {
         return nullptr;
+    }
     return nlohmann::ordered_json::parse(StringEncryptor::Decrypt(it->second));
 }
 
@@ -81,8 +82,9 @@ TEST(LevelDataTest, ReadsThatFindEverythingInPlaceWriteNothing) {
     const LevelData level = Level("lv01", kMain, LevelHarder::Easy);
     level.UnlockedHarder();
     OrvPrefs::CurrentPrefs().LastSaveTimestamp = 0;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(level.UnlockedHarder(), LevelHarder::Easy);
+    }
     EXPECT_EQ(OrvPrefs::CurrentPrefs().LastSaveTimestamp, 0) << "a read rewrote the store";
 
     // A store whose entry was changed under the dictionary gets the dictionary back on the next read.

@@ -87,8 +87,9 @@ TEST(ObscuredIntTest, OperatorEdgeTableWrapsAndNeverFails) {
         {"O(20) % O(6)", ObscuredInt(20) % ObscuredInt(6), 2},
         {"O(4) * O(-3)", ObscuredInt(4) * ObscuredInt(-3), -12},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(c.got, c.expected) << c.name;
+    }
 
     ObscuredInt counter(INT_MAX);
     ++counter;

@@ -67,8 +67,9 @@ TEST(ScoreRecordTest, GradeThresholdsAreInclusive) {
         {1649999, ResultLevel::C},   {1500000, ResultLevel::C},  {1499999, ResultLevel::False},
         {0, ResultLevel::False},     {-5, ResultLevel::False},
     };
-    for (const auto& [score, grade] : table)
+    for (const auto& [score, grade] : table) {
         EXPECT_EQ(ScoreRecord::ResultLevelOf(score), grade) << score;
+    }
 }
 
 TEST(ScoreRecordTest, ANoteCountOfZeroOrBelowScoresZero) {
@@ -142,8 +143,9 @@ TEST(ScoreRecordTest, MirrorRankParameters) {
 TEST(ScoreRecordTest, MirrorRankTakesThe24LargestAValues) {
     EXPECT_EQ(ScoreRecord::CalculateMirrorRank({}, {}), 0.0f);
     std::vector<double> a;
-    for (int i = 1; i <= 30; ++i)
+    for (int i = 1; i <= 30; ++i) {
         a.push_back(static_cast<double>(i)); // 7 .. 30 count: sum 444
+    }
     const std::vector<double> b{1.0, 6.0, 3.0};
     EXPECT_EQ(ScoreRecord::CalculateMirrorRank(a, b), static_cast<float>((444.0 + 6.0) / 25.0));
     EXPECT_EQ(a.front(), 1.0); // the caller's list is not reordered

@@ -17,8 +17,9 @@ TEST(AnimationCurveTest, EvaluatesCubicHermiteBetweenKeys) {
         float t, expected;
     };
     const Case cases[] = {{0.0f, 0.0f}, {1.0f, 1.5f}, {1.5f, 2.625f}, {2.0f, 4.0f}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_NEAR(curve.Evaluate(c.t), c.expected, 1e-5f) << c.t;
+    }
 
     AnimationCurve flat{Keyframe(0, 0), Keyframe(2, 4)};
     EXPECT_NEAR(flat.Evaluate(0.5f), 0.625f, 1e-6f);

@@ -16,8 +16,9 @@ TEST(ColorTest, FromHexParsesSixAndEightDigits) {
     auto translucent = Color::FromHex("#00000080");
     ASSERT_TRUE(translucent.has_value());
     EXPECT_FLOAT_EQ(translucent->a, 128.0f / 255.0f);
-    for (const char* bad : {"FF8000", "#FF80", "#GG0000", "", "#", "#FF8000F", "#FF8000FF00"})
+    for (const char* bad : {"FF8000", "#FF80", "#GG0000", "", "#", "#FF8000F", "#FF8000FF00"}) {
         EXPECT_FALSE(Color::FromHex(bad).has_value()) << bad;
+    }
 }
 
 TEST(ColorTest, OperatorsAndLerp) {

@@ -59,8 +59,9 @@ protected:
     static std::vector<fs::path> KeptAside() {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(Engine::Application::persistentDataPath())) {
-            if (entry.path().filename().string().starts_with("numerical-rejected-"))
+            if (entry.path().filename().string().starts_with("numerical-rejected-")) {
                 files.push_back(entry.path());
+            }
         }
         return files;
     }

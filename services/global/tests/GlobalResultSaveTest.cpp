@@ -138,8 +138,9 @@ TEST_F(GlobalResultSaveTest, ACorruptStoredValueIsKeptAsideAndTheGameStartsEmpty
         EXPECT_TRUE(GlobalResultSave::IsRefreshed());
         EXPECT_EQ(GlobalResultSave::BestPerformances()->Count(), 0u);
         bool kept = false;
-        for (const auto& entry : fs::directory_iterator(Engine::Application::persistentDataPath()))
+        for (const auto& entry : fs::directory_iterator(Engine::Application::persistentDataPath())) {
             kept |= entry.path().filename().string().starts_with("best-performances-rejected-");
+        }
         EXPECT_TRUE(kept);
     }
     Play("Lumen_8", Record(1)); // saving works again

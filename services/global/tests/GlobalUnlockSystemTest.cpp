@@ -68,8 +68,9 @@ protected:
 
     static void PlayAllPrecise(const std::string& key) {
         auto record = std::make_shared<ScoreRecord>(4);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             record->AddScoreRecord(ScoreRecord::HitAccuracy::Precise);
+        }
         GlobalResultSave::CommitPerformance(key, record);
         GlobalResultSave::PushPerformance(key);
     }
@@ -78,8 +79,9 @@ protected:
 } // namespace
 
 TEST_F(GlobalUnlockSystemTest, ChaptersOpenByNameOrOnceSetForAChapterTheBuildKnows) {
-    for (const char* id : {"Chapter1", "Develop", "PackElec", "CollabTwo"})
+    for (const char* id : {"Chapter1", "Develop", "PackElec", "CollabTwo"}) {
         EXPECT_TRUE(GlobalUnlockSystem::IsChapterUnlocked(id)) << id;
+    }
     EXPECT_FALSE(GlobalUnlockSystem::IsChapterUnlocked("chapter1")); // ordinal
     EXPECT_FALSE(GlobalUnlockSystem::IsChapterUnlocked("Story"));
     GlobalUnlockSystem::SetChapterUnlocked("Story");
@@ -228,8 +230,9 @@ TEST_F(GlobalUnlockSystemTest, MirrorRankConditionTruncatesTheRank) {
     const UnlockLogic atLeastThree = Reached("MirrorRank", Comparison::OverThanOrEquals, "3");
     UnlockLogic::AfterCheck afterCheck;
     // All-Precise plays; each adds its difficulty to the A values, and the best B value is Lumen HC's 26.
-    for (const char* key : {"Lumen_8", "Echo_Shard_8", "Lumen_4", "Echo_Shard_4", "Echo_Shard_2", "Nova_2"})
+    for (const char* key : {"Lumen_8", "Echo_Shard_8", "Lumen_4", "Echo_Shard_4", "Echo_Shard_2", "Nova_2"}) {
         PlayAllPrecise(key);
+    }
     EXPECT_NEAR(GlobalResultSave::GetMirrorRank(), 2.92f, 1e-6); // (12 + 11 + 9 + 8 + 4 + 3 + 26) / 25
     EXPECT_FALSE(atLeastThree.CheckLogic(afterCheck));
     PlayAllPrecise("Lumen_1");

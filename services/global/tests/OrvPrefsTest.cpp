@@ -40,11 +40,13 @@ protected:
     static std::vector<fs::path> RejectedFiles() {
         std::vector<fs::path> files;
         const fs::path dir = Engine::Application::persistentDataPath();
-        if (!fs::exists(dir))
+        if (!fs::exists(dir)) {
             return files;
+        }
         for (const auto& entry : fs::directory_iterator(dir)) {
-            if (entry.path().filename().string().starts_with("orvprefs-rejected-"))
+            if (entry.path().filename().string().starts_with("orvprefs-rejected-")) {
                 files.push_back(entry.path());
+            }
         }
         return files;
     }
@@ -64,10 +66,12 @@ void to_json(nlohmann::ordered_json& j, const Profile& p) {
     j = {{"name", p.name}, {"level", p.level}};
 }
 void from_json(const nlohmann::ordered_json& j, Profile& p) {
-    if (j.contains("name"))
+    if (j.contains("name")) {
         j.at("name").get_to(p.name);
-    if (j.contains("level"))
+    }
+    if (j.contains("level")) {
         j.at("level").get_to(p.level);
+    }
 }
 
 } // namespace

@@ -170,11 +170,13 @@ TEST(LanguageFilesTest, ShippedFilesAreCompleteInEnglish) {
         const auto asset = Engine::Resources::Load<Engine::TextAsset>("Languages/Keyword/" + abbr);
         EXPECT_TRUE(asset) << abbr;
         std::multiset<std::string> keys;
-        if (!asset)
+        if (!asset) {
             return keys;
+        }
         for (const auto& line : ORVANE::Utils::Tools::StringHelper::FastSplit(asset->text(), "\n", false)) {
-            if (line.empty())
+            if (line.empty()) {
                 continue;
+            }
             EXPECT_EQ(line.find('\r'), std::string::npos) << abbr;
             const auto fields = ORVANE::Utils::Tools::StringHelper::FastSplit(line, " ", 3, false);
             EXPECT_FALSE(fields[1].empty()) << abbr << ": " << line;
@@ -185,8 +187,9 @@ TEST(LanguageFilesTest, ShippedFilesAreCompleteInEnglish) {
     };
     const auto english = keysOf("en");
     EXPECT_GT(english.size(), 0u);
-    for (const auto& key : english)
+    for (const auto& key : english) {
         EXPECT_EQ(english.count(key), 1u) << key;
+    }
     for (const char* abbr : {"zh_cn", "zh_tw", "jp", "kr"}) {
         const auto keys = keysOf(abbr);
         for (const auto& key : keys) {

@@ -39,11 +39,13 @@ void ReferenceSort(std::vector<T>& a, int left, int right, NotBefore notBefore, 
         int i = left, j = right;
         const T pivot = a[i];
         while (i < j) {
-            while (j > i && notBefore(a[j], pivot))
+            while (j > i && notBefore(a[j], pivot)) {
                 --j;
+            }
             std::swap(a[i], a[j]);
-            while (i < j && notAfter(a[i], pivot))
+            while (i < j && notAfter(a[i], pivot)) {
                 ++i;
+            }
             std::swap(a[j], a[i]);
         }
         ReferenceSort(a, left, i - 1, notBefore, notAfter);
@@ -53,8 +55,9 @@ void ReferenceSort(std::vector<T>& a, int left, int right, NotBefore notBefore, 
 
 std::vector<Record> Tagged(const std::vector<int>& keys) {
     std::vector<Record> out;
-    for (size_t i = 0; i < keys.size(); ++i)
+    for (size_t i = 0; i < keys.size(); ++i) {
         out.push_back({keys[i], static_cast<int>(i)});
+    }
     return out;
 }
 
@@ -107,33 +110,38 @@ TEST(UtilityTest, FastSortKeepsTheDefinedOrderOfEqualKeys) {
         {1, 1, 1, 1},       {2, 1, 2, 1, 2, 1}, {0, 0, 1, 0, 0},    {5, 4, 3, 2, 1, 5, 4, 3, 2, 1},
         {1, 2, 3, 3, 2, 1}, {3, 3, 1, 1, 2, 2}, {1, 2, 2, 2, 3, 0}, {9, 1, 9, 1, 9},
     };
-    for (const auto& keys : table)
+    for (const auto& keys : table) {
         ExpectSameAsReference(keys);
+    }
 
     std::mt19937 rng(12345);
     for (int round = 0; round < 400; ++round) {
         std::uniform_int_distribution<int> size(0, 60), key(0, round % 7 + 1);
         std::vector<int> keys(static_cast<size_t>(size(rng)));
-        for (int& k : keys)
+        for (int& k : keys) {
             k = key(rng);
-        if (round % 5 == 0)
+        }
+        if (round % 5 == 0) {
             std::sort(keys.begin(), keys.begin() + static_cast<long>(keys.size() / 2));
+        }
         ExpectSameAsReference(keys);
     }
 }
 
 TEST(UtilityTest, FastSortOnLongOrderedInputStaysShallow) {
     std::vector<Record> sorted;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
         sorted.push_back({i / 3, i});
+    }
     auto copy = sorted;
     Utility::FastSort(copy);
     EXPECT_EQ(copy, sorted);
 
     // Descending input is the slow case of this quicksort, but its depth stays bounded.
     std::vector<int> descending(5000);
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 5000; ++i) {
         descending[static_cast<size_t>(i)] = 5000 - i;
+    }
     Utility::FastSort(descending);
     EXPECT_TRUE(std::is_sorted(descending.begin(), descending.end()));
 }

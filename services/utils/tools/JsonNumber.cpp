@@ -6,8 +6,9 @@
 namespace ORVANE::Utils::Tools {
 
 nlohmann::ordered_json JsonNumber::FromFloat(float value) {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value)) {
         return nullptr;
+    }
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     double widened = 0;

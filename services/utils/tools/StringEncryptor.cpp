@@ -23,8 +23,9 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 void CheckKeyText(std::string_view text, std::string_view name, std::array<unsigned char, 16>& out) {
     bool printable = true;
     for (char c : text) {
-        if (c < 0x20 || c > 0x7E)
+        if (c < 0x20 || c > 0x7E) {
             printable = false;
+        }
     }
     if (text.size() != out.size() || !printable) {
         throw Engine::ArgumentException(
@@ -32,14 +33,16 @@ void CheckKeyText(std::string_view text, std::string_view name, std::array<unsig
             std::to_string(text.size()) + " bytes" + (printable ? "" : ", not all printable") +
             "); set it in content/Config or as " + Engine::Config::EnvironmentName(std::string(name)) + ".");
     }
-    for (size_t i = 0; i < out.size(); ++i)
+    for (size_t i = 0; i < out.size(); ++i) {
         out[i] = static_cast<unsigned char>(text[i]);
+    }
 }
 
 CipherContext NewContext() {
     CipherContext ctx(EVP_CIPHER_CTX_new());
-    if (!ctx)
+    if (!ctx) {
         throw std::bad_alloc();
+    }
     return ctx;
 }
 
@@ -48,21 +51,24 @@ std::string Cipher(std::string_view input, const StringEncryptor::Key& key, bool
     const int ok = encrypt
                        ? EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.key().data(), key.iv().data())
                        : EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.key().data(), key.iv().data());
-    if (ok != 1)
+    if (ok != 1) {
         throw CryptographicException("The cipher could not be set up.");
+    }
     std::string out(input.size() + kBlock, '\0');
     int written = 0;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     const auto* src = reinterpret_cast<const unsigned char*>(input.data());
     const int update = encrypt ? EVP_EncryptUpdate(ctx.get(), dst, &written, src, static_cast<int>(input.size()))
                                : EVP_DecryptUpdate(ctx.get(), dst, &written, src, static_cast<int>(input.size()));
-    if (update != 1)
+    if (update != 1) {
         throw CryptographicException("The cipher failed.");
+    }
     int last = 0;
     const int final = encrypt ? EVP_EncryptFinal_ex(ctx.get(), dst + written, &last)
                               : EVP_DecryptFinal_ex(ctx.get(), dst + written, &last);
-    if (final != 1)
+    if (final != 1) {
         throw CryptographicException("Padding is invalid and cannot be removed.");
+    }
     out.resize(static_cast<size_t>(written + last));
     return out;
 }
@@ -108,14 +114,16 @@ void StringEncryptor::CheckSettings() {
 }
 
 std::string StringEncryptor::Encrypt(std::string_view plainText) {
-    if (UnicodeText::IsNullOrWhiteSpace(plainText))
+    if (UnicodeText::IsNullOrWhiteSpace(plainText)) {
         return std::string(plainText);
+    }
     return Encrypt(plainText, SettingsKey());
 }
 
 std::string StringEncryptor::Encrypt(std::string_view plainText, const Key& key) {
-    if (UnicodeText::IsNullOrWhiteSpace(plainText))
+    if (UnicodeText::IsNullOrWhiteSpace(plainText)) {
         return std::string(plainText);
+    }
     std::string plain(kByteOrderMark);
     // Invalid UTF-8 is written as U+FFFD, so that every cipher text decrypts to the text it stands for.
     plain += UnicodeText::Sanitize(plainText);
@@ -123,14 +131,16 @@ std::string StringEncryptor::Encrypt(std::string_view plainText, const Key& key)
 }
 
 std::string StringEncryptor::Decrypt(std::string_view cipherStr) {
-    if (UnicodeText::IsNullOrWhiteSpace(cipherStr))
+    if (UnicodeText::IsNullOrWhiteSpace(cipherStr)) {
         return std::string(cipherStr);
+    }
     return Decrypt(cipherStr, SettingsKey());
 }
 
 std::string StringEncryptor::Decrypt(std::string_view cipherStr, const Key& key) {
-    if (UnicodeText::IsNullOrWhiteSpace(cipherStr))
+    if (UnicodeText::IsNullOrWhiteSpace(cipherStr)) {
         return std::string(cipherStr);
+    }
     const std::string bytes = FromBase64(cipherStr);
     if (bytes.empty()) {
         throw Engine::ArgumentException("The cipher text holds no bytes. (Parameter 'cipherStr')");
@@ -140,8 +150,9 @@ std::string StringEncryptor::Decrypt(std::string_view cipherStr, const Key& key)
     }
     const std::string plain = Cipher(bytes, key, false);
     std::string_view view = plain;
-    if (view.starts_with(kByteOrderMark))
+    if (view.starts_with(kByteOrderMark)) {
         view.remove_prefix(kByteOrderMark.size());
+    }
     return UnicodeText::Sanitize(view);
 }
 
@@ -175,8 +186,9 @@ std::string StringEncryptor::EncryptSHA1(std::string_view signString) {
 
 std::u16string StringEncryptor::Inverse(std::u16string_view input) {
     std::u16string out(input.rbegin(), input.rend());
-    for (char16_t& u : out)
+    for (char16_t& u : out) {
         u = static_cast<char16_t>(0xFFFF - u);
+    }
     return out;
 }
 
@@ -202,16 +214,18 @@ std::string StringEncryptor::FromBase64(std::string_view text) {
         throw Engine::FormatException("The input is not a valid Base-64 string: its length is not a multiple of 4.");
     }
     size_t padding = 0;
-    if (!text.empty() && text.back() == '=')
+    if (!text.empty() && text.back() == '=') {
         padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    }
     for (size_t i = 0; i < text.size() - padding; ++i) {
         if (!IsBase64Char(text[i])) {
             throw Engine::FormatException("The input is not a valid Base-64 string: it holds a character outside the "
                                           "Base-64 alphabet or a misplaced padding character.");
         }
     }
-    if (text.empty())
+    if (text.empty()) {
         return {};
+    }
     std::string out(text.size() / 4 * 3, '\0');
     const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));

@@ -19,13 +19,15 @@ bool Skipped(std::string_view piece, bool ignoreSpace) {
 
 std::string Join(const std::vector<std::string>& pieces, std::string_view glue) {
     size_t size = 0;
-    for (const auto& p : pieces)
+    for (const auto& p : pieces) {
         size += p.size() + glue.size();
+    }
     std::string out;
     out.reserve(size);
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i > 0)
+        if (i > 0) {
             out.append(glue);
+        }
         out.append(pieces[i]);
     }
     return out;
@@ -39,8 +41,9 @@ std::vector<std::string> StringHelper::FastSplit(std::string_view str, std::stri
     std::string_view rest = str;
     for (size_t at = rest.find(splitStr); at != std::string_view::npos; at = rest.find(splitStr)) {
         const std::string_view piece = rest.substr(0, at);
-        if (!Skipped(piece, ignoreSpace))
+        if (!Skipped(piece, ignoreSpace)) {
             pieces.emplace_back(piece);
+        }
         rest.remove_prefix(at + splitStr.size());
     }
     pieces.emplace_back(rest);
@@ -50,8 +53,9 @@ std::vector<std::string> StringHelper::FastSplit(std::string_view str, std::stri
 std::vector<std::string> StringHelper::FastSplit(std::string_view str, std::string_view splitStr, int length,
                                                  bool ignoreSpace) {
     CheckSeparator(splitStr);
-    if (length <= 0)
+    if (length <= 0) {
         return {};
+    }
     std::vector<std::string> entries(static_cast<size_t>(length));
     FastSplitTo(str, splitStr, entries, ignoreSpace);
     return entries;
@@ -65,13 +69,15 @@ int StringHelper::FastSplitTo(std::string_view str, std::string_view splitStr, s
     while (index < array.size()) {
         const size_t at = rest.find(splitStr);
         if (at == std::string_view::npos) {
-            if (!Skipped(rest, ignoreSpace))
+            if (!Skipped(rest, ignoreSpace)) {
                 array[index] = std::string(rest);
+            }
             break;
         }
         const std::string_view piece = rest.substr(0, at);
-        if (!Skipped(piece, ignoreSpace))
+        if (!Skipped(piece, ignoreSpace)) {
             array[index] = std::string(piece);
+        }
         ++index;
         rest.remove_prefix(at + splitStr.size());
     }

@@ -28,17 +28,21 @@ char32_t UnicodeText::Next(std::string_view utf8, size_t& pos) {
     } else if (b0 >= 0xE0 && b0 <= 0xEF) {
         need = 2;
         cp = b0 & 0x0F;
-        if (b0 == 0xE0)
+        if (b0 == 0xE0) {
             lo = 0xA0;
-        if (b0 == 0xED)
+        }
+        if (b0 == 0xED) {
             hi = 0x9F;
+        }
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         need = 3;
         cp = b0 & 0x07;
-        if (b0 == 0xF0)
+        if (b0 == 0xF0) {
             lo = 0x90;
-        if (b0 == 0xF4)
+        }
+        if (b0 == 0xF4) {
             hi = 0x8F;
+        }
     } else {
         ++pos;
         return kReplacement;
@@ -69,8 +73,9 @@ void UnicodeText::Append(std::string& out, char32_t c) {
         out.push_back(static_cast<char>(0xC0 | (c >> 6)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     } else if (c < 0x10000) {
-        if (c >= 0xD800 && c <= 0xDFFF)
+        if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;
+        }
         out.push_back(static_cast<char>(0xE0 | (c >> 12)));
         out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
@@ -121,8 +126,9 @@ bool UnicodeText::IsWellFormed(std::u16string_view utf16) {
     for (size_t i = 0; i < utf16.size(); ++i) {
         const char16_t u = utf16[i];
         if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 1 >= utf16.size() || utf16[i + 1] < 0xDC00 || utf16[i + 1] > 0xDFFF)
+            if (i + 1 >= utf16.size() || utf16[i + 1] < 0xDC00 || utf16[i + 1] > 0xDFFF) {
                 return false;
+            }
             ++i;
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             return false;
@@ -168,13 +174,15 @@ bool UnicodeText::IsNullOrWhiteSpace(std::string_view utf8) {
     while (pos < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[pos]);
         if (b < 0x80) {
-            if (!IsWhiteSpace(b))
+            if (!IsWhiteSpace(b)) {
                 return false;
+            }
             ++pos;
             continue;
         }
-        if (!IsWhiteSpace(Next(utf8, pos)))
+        if (!IsWhiteSpace(Next(utf8, pos))) {
             return false;
+        }
     }
     return true;
 }
