@@ -22,12 +22,7 @@ struct FacadeState {
 };
 
 FacadeState& State() {
-    static FacadeState state;
-    static const bool registered = [] {
-        ::Engine::StaticReset::Register("Tolvex::Audio::TolAudio", [] { State() = FacadeState{}; });
-        return true;
-    }();
-    (void)registered;
+    static FacadeState& state = ::Engine::StaticReset::MakeState<FacadeState>("Tolvex::Audio::TolAudio");
     return state;
 }
 

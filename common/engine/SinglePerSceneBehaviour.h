@@ -51,14 +51,11 @@ private:
     };
 
     static std::unordered_map<int, Entry>& Instances() {
-        static std::unordered_map<int, Entry>* instances = [] {
-            static std::unordered_map<int, Entry> map;
-            ::Engine::StaticReset::Register(std::string("Tolvex::Common::Engine::SinglePerSceneBehaviour<") +
-                                                typeid(TDerive).name() + ">",
-                                            [] { map.clear(); });
-            return &map;
-        }();
-        return *instances;
+        static std::unordered_map<int, Entry>& instances =
+            ::Engine::StaticReset::MakeState<std::unordered_map<int, Entry>>(
+                std::string("Tolvex::Common::Engine::SinglePerSceneBehaviour<") + typeid(TDerive).name() + ">",
+                [](auto& map) { map.clear(); });
+        return instances;
     }
 
     // Registers the instance for its scene unless the scene already has a live registered instance.

@@ -26,12 +26,7 @@ struct HarderState {
 };
 
 HarderState& State() {
-    static HarderState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Data::LevelData", [] { State() = HarderState{}; });
-        return true;
-    }();
-    (void)registered;
+    static HarderState& state = Engine::StaticReset::MakeState<HarderState>("ORVANE::Data::LevelData");
     return state;
 }
 

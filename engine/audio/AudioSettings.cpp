@@ -41,20 +41,14 @@ void CloseLocked(OutputState& state) {
 }
 
 OutputState& State() {
-    static OutputState state;
-    static const bool registered = [] {
-        StaticReset::Register("Engine::AudioSettings", [] {
-            OutputState& s = State();
-            std::lock_guard lock(s.mutex);
-            CloseLocked(s);
-            s.configuration = AudioConfiguration{};
-            s.manualChosen = false;
-            s.openFailed = false;
-            s.clock.store(0.0);
-        });
-        return true;
-    }();
-    (void)registered;
+    static OutputState& state = StaticReset::MakeState<OutputState>("Engine::AudioSettings", [](OutputState& s) {
+        std::lock_guard lock(s.mutex);
+        CloseLocked(s);
+        s.configuration = AudioConfiguration{};
+        s.manualChosen = false;
+        s.openFailed = false;
+        s.clock.store(0.0);
+    });
     return state;
 }
 

@@ -36,16 +36,11 @@ struct ConfigState {
 };
 
 ConfigState& State() {
-    static ConfigState state;
-    static const bool registered = [] {
-        StaticReset::Register("Engine::Config", [] {
-            std::lock_guard lock(State().mutex);
-            State().loaded = false;
-            State().settings.clear();
-        });
-        return true;
-    }();
-    (void)registered;
+    static ConfigState& state = StaticReset::MakeState<ConfigState>("Engine::Config", [](ConfigState& s) {
+        std::lock_guard lock(s.mutex);
+        s.loaded = false;
+        s.settings.clear();
+    });
     return state;
 }
 

@@ -17,12 +17,9 @@ struct PendingDestroy {
 
 // Destroys are asked for and run on the main thread only.
 std::vector<PendingDestroy>& Pending() {
-    static std::vector<PendingDestroy>* pending = [] {
-        auto* made = new std::vector<PendingDestroy>();
-        StaticReset::Register("Engine::PendingDestroys", [] { Object::ClearPendingDestroys(); });
-        return made;
-    }();
-    return *pending;
+    static std::vector<PendingDestroy>& state = StaticReset::MakeState<std::vector<PendingDestroy>>(
+        "Engine::PendingDestroys", [](auto&) { Object::ClearPendingDestroys(); });
+    return state;
 }
 
 } // namespace

@@ -12,9 +12,10 @@ struct Registry {
     std::vector<std::pair<std::string, std::function<void()>>> resets;
 };
 
+// Never destroyed, like the states it resets.
 Registry& Resets() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry();
+    return *registry;
 }
 
 } // namespace

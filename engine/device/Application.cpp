@@ -78,12 +78,7 @@ void ResetState() {
 }
 
 AppState& State() {
-    static AppState state;
-    static const bool registered = [] {
-        StaticReset::Register("Engine::Application", ResetState);
-        return true;
-    }();
-    (void)registered;
+    static AppState& state = StaticReset::MakeState<AppState>("Engine::Application", [](AppState&) { ResetState(); });
     return state;
 }
 

@@ -15,17 +15,12 @@ struct HapticsState {
 };
 
 HapticsState& State() {
-    static HapticsState state;
-    static const bool registered = [] {
-        StaticReset::Register("Engine::Haptics", [] {
-            std::lock_guard lock(State().mutex);
-            State().recorder = false;
-            State().enabled = false;
-            State().played.clear();
-        });
-        return true;
-    }();
-    (void)registered;
+    static HapticsState& state = StaticReset::MakeState<HapticsState>("Engine::Haptics", [](HapticsState& s) {
+        std::lock_guard lock(s.mutex);
+        s.recorder = false;
+        s.enabled = false;
+        s.played.clear();
+    });
     return state;
 }
 

@@ -17,20 +17,14 @@ struct ScreenState {
 };
 
 ScreenState& State() {
-    static ScreenState state;
-    static const bool registered = [] {
-        StaticReset::Register("Engine::Screen", [] {
-            ScreenState& s = State();
-            std::lock_guard lock(s.mutex);
-            s.width = 1920;
-            s.height = 1080;
-            s.dpi = 96;
-            s.orientation = ScreenOrientation::LandscapeLeft;
-            s.sleepTimeout = SleepTimeout::SystemSetting;
-        });
-        return true;
-    }();
-    (void)registered;
+    static ScreenState& state = StaticReset::MakeState<ScreenState>("Engine::Screen", [](ScreenState& s) {
+        std::lock_guard lock(s.mutex);
+        s.width = 1920;
+        s.height = 1080;
+        s.dpi = 96;
+        s.orientation = ScreenOrientation::LandscapeLeft;
+        s.sleepTimeout = SleepTimeout::SystemSetting;
+    });
     return state;
 }
 

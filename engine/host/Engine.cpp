@@ -22,15 +22,11 @@ struct FrameState {
 };
 
 FrameState& State() {
-    static FrameState* state = [] {
-        auto* made = new FrameState();
-        StaticReset::Register("Engine::FrameLoop", [] {
-            State().inFrame = false;
-            RenderBackend::Set(nullptr);
-        });
-        return made;
-    }();
-    return *state;
+    static FrameState& state = StaticReset::MakeState<FrameState>("Engine::FrameLoop", [](FrameState& s) {
+        s.inFrame = false;
+        RenderBackend::Set(nullptr);
+    });
+    return state;
 }
 
 struct FrameGuard {

@@ -23,12 +23,9 @@ struct EventState {
 };
 
 EventState& State() {
-    static EventState* state = [] {
-        auto* made = new EventState();
-        StaticReset::Register("Engine::PlatformEvents", PlatformEvents::Reset);
-        return made;
-    }();
-    return *state;
+    static EventState& state =
+        StaticReset::MakeState<EventState>("Engine::PlatformEvents", [](EventState&) { PlatformEvents::Reset(); });
+    return state;
 }
 
 } // namespace

@@ -59,12 +59,8 @@ struct InputState {
 };
 
 InputState& State() {
-    static InputState* state = [] {
-        auto* made = new InputState();
-        StaticReset::Register("Engine::Input", Input::Reset);
-        return made;
-    }();
-    return *state;
+    static InputState& state = StaticReset::MakeState<InputState>("Engine::Input", [](InputState&) { Input::Reset(); });
+    return state;
 }
 
 ButtonState& KeyState(KeyCode key) {

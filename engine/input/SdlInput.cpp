@@ -18,12 +18,9 @@ struct WindowSize {
 };
 
 WindowSize& Size() {
-    static WindowSize* size = [] {
-        auto* made = new WindowSize();
-        StaticReset::Register("Engine::SdlInput", SdlInput::Reset);
-        return made;
-    }();
-    return *size;
+    static WindowSize& state =
+        StaticReset::MakeState<WindowSize>("Engine::SdlInput", [](WindowSize&) { SdlInput::Reset(); });
+    return state;
 }
 
 void CurrentSize(int& pointsW, int& pointsH, int& pixelsW, int& pixelsH) {

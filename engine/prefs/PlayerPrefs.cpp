@@ -36,18 +36,13 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-    static PrefsState state;
-    static const bool registered = [] {
-        StaticReset::Register("Engine::PlayerPrefs", [] {
-            std::lock_guard lock(State().mutex);
-            State().entries.clear();
-            State().path.clear();
-            State().dirty = false;
-            State().interruptBeforeRename = false;
-        });
-        return true;
-    }();
-    (void)registered;
+    static PrefsState& state = StaticReset::MakeState<PrefsState>("Engine::PlayerPrefs", [](PrefsState& s) {
+        std::lock_guard lock(s.mutex);
+        s.entries.clear();
+        s.path.clear();
+        s.dirty = false;
+        s.interruptBeforeRename = false;
+    });
     return state;
 }
 

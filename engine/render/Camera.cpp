@@ -13,12 +13,9 @@ namespace Engine {
 namespace {
 
 std::vector<Ref<Camera>>& Enabled() {
-    static std::vector<Ref<Camera>>* cameras = [] {
-        auto* made = new std::vector<Ref<Camera>>();
-        StaticReset::Register("Engine::Camera", [] { Enabled().clear(); });
-        return made;
-    }();
-    return *cameras;
+    static std::vector<Ref<Camera>>& state =
+        StaticReset::MakeState<std::vector<Ref<Camera>>>("Engine::Camera", [](auto& s) { s.clear(); });
+    return state;
 }
 
 Matrix4x4 FlipZ() {

@@ -12,12 +12,8 @@ struct Defaults {
 };
 
 Defaults& State() {
-    static Defaults* state = [] {
-        auto* made = new Defaults();
-        StaticReset::Register("Engine::DefaultMaterials", [] { State() = Defaults(); });
-        return made;
-    }();
-    return *state;
+    static Defaults& state = StaticReset::MakeState<Defaults>("Engine::DefaultMaterials");
+    return state;
 }
 
 } // namespace

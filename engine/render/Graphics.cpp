@@ -24,12 +24,8 @@ struct GraphicsState {
 };
 
 GraphicsState& State() {
-    static GraphicsState* state = [] {
-        auto* made = new GraphicsState();
-        StaticReset::Register("Engine::Graphics", [] { State() = GraphicsState(); });
-        return made;
-    }();
-    return *state;
+    static GraphicsState& state = StaticReset::MakeState<GraphicsState>("Engine::Graphics");
+    return state;
 }
 
 // A quad over (0, 0)-(1, 1) with uv matching.

@@ -6,13 +6,14 @@
 namespace Engine {
 namespace {
 
+struct DeviceState {
+    std::shared_ptr<GraphicsDevice> device = std::make_shared<GraphicsDevice>();
+};
+
 std::shared_ptr<GraphicsDevice>& Current() {
-    static std::shared_ptr<GraphicsDevice>* device = [] {
-        auto* made = new std::shared_ptr<GraphicsDevice>(std::make_shared<GraphicsDevice>());
-        StaticReset::Register("Engine::GraphicsDevice", [] { GraphicsDevice::Set(nullptr); });
-        return made;
-    }();
-    return *device;
+    static DeviceState& state = StaticReset::MakeState<DeviceState>("Engine::GraphicsDevice",
+                                                                    [](DeviceState&) { GraphicsDevice::Set(nullptr); });
+    return state.device;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <array>
+
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticReset.h"
 
@@ -7,14 +9,12 @@ namespace Engine {
 namespace {
 
 std::shared_ptr<Mesh>& Builtin(PrimitiveType type) {
-    static std::shared_ptr<Mesh>* meshes = [] {
-        auto* made = new std::shared_ptr<Mesh>[2];
-        StaticReset::Register("Engine::Mesh", [] {
-            Builtin(PrimitiveType::Quad).reset();
-            Builtin(PrimitiveType::Cube).reset();
+    static std::array<std::shared_ptr<Mesh>, 2>& meshes =
+        StaticReset::MakeState<std::array<std::shared_ptr<Mesh>, 2>>("Engine::Mesh", [](auto& built) {
+            for (auto& mesh : built) {
+                mesh.reset();
+            }
         });
-        return made;
-    }();
     return meshes[static_cast<int>(type)];
 }
 

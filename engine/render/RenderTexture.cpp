@@ -27,12 +27,8 @@ struct RenderTextureState {
 };
 
 RenderTextureState& State() {
-    static RenderTextureState* state = [] {
-        auto* made = new RenderTextureState();
-        StaticReset::Register("Engine::RenderTexture", [] { State() = RenderTextureState(); });
-        return made;
-    }();
-    return *state;
+    static RenderTextureState& state = StaticReset::MakeState<RenderTextureState>("Engine::RenderTexture");
+    return state;
 }
 
 } // namespace

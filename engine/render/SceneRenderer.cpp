@@ -29,12 +29,8 @@ struct OverlayState {
 };
 
 OverlayState& Overlays() {
-    static OverlayState* state = [] {
-        auto* made = new OverlayState();
-        StaticReset::Register("Engine::SceneRenderer", [] { Overlays() = OverlayState(); });
-        return made;
-    }();
-    return *state;
+    static OverlayState& state = StaticReset::MakeState<OverlayState>("Engine::SceneRenderer");
+    return state;
 }
 
 RectInt Round(const Rect& r) {

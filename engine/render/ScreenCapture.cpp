@@ -14,12 +14,9 @@ namespace Engine {
 namespace {
 
 std::vector<std::string>& Pending() {
-    static std::vector<std::string>* pending = [] {
-        auto* made = new std::vector<std::string>();
-        StaticReset::Register("Engine::ScreenCapture", [] { Pending().clear(); });
-        return made;
-    }();
-    return *pending;
+    static std::vector<std::string>& state =
+        StaticReset::MakeState<std::vector<std::string>>("Engine::ScreenCapture", [](auto& s) { s.clear(); });
+    return state;
 }
 
 } // namespace

@@ -27,12 +27,9 @@ PropertyNames& Names() {
 }
 
 std::vector<Ref<Shader>>& Loaded() {
-    static std::vector<Ref<Shader>>* loaded = [] {
-        auto* made = new std::vector<Ref<Shader>>();
-        StaticReset::Register("Engine::Shader", [] { Loaded().clear(); });
-        return made;
-    }();
-    return *loaded;
+    static std::vector<Ref<Shader>>& state =
+        StaticReset::MakeState<std::vector<Ref<Shader>>>("Engine::Shader", [](auto& s) { s.clear(); });
+    return state;
 }
 
 std::string Lower(std::string_view text) {

@@ -111,19 +111,18 @@ void AddBuiltInLoaders(ResourcesState& state) {
     add(typeid(ScriptableObject), "ScriptableObject", {".asset"}, DataAssets::Reader(), DataAssets::kCacheGroup);
 }
 
+// The built-in loaders are added at first use; a reset keeps the loaders and templates.
 ResourcesState& State() {
-    static ResourcesState state;
-    static const bool initialised = [] {
-        AddBuiltInLoaders(state);
-        StaticReset::Register("Engine::Resources", [] {
-            std::lock_guard lock(State().mutex);
-            State().root.clear();
-            State().cache.clear();
-            State().loading.clear();
+    static ResourcesState& state = []() -> ResourcesState& {
+        auto& made = StaticReset::MakeState<ResourcesState>("Engine::Resources", [](ResourcesState& s) {
+            std::lock_guard lock(s.mutex);
+            s.root.clear();
+            s.cache.clear();
+            s.loading.clear();
         });
-        return true;
+        AddBuiltInLoaders(made);
+        return made;
     }();
-    (void)initialised;
     return state;
 }
 

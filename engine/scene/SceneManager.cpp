@@ -49,12 +49,9 @@ void ResetScenes() {
 }
 
 SceneState& State() {
-    static SceneState* state = [] {
-        auto* made = new SceneState();
-        StaticReset::Register("Engine::SceneManager", ResetScenes);
-        return made;
-    }();
-    return *state;
+    static SceneState& state =
+        StaticReset::MakeState<SceneState>("Engine::SceneManager", [](SceneState&) { ResetScenes(); });
+    return state;
 }
 
 std::unique_ptr<detail::SceneData> MakeScene(std::string name) {

@@ -38,12 +38,9 @@ void ResetMainThread();
 // Never destroyed: coroutines that wait in the queue at exit stay reachable, and nothing runs during static
 // destruction.
 MainThreadState& State() {
-    static MainThreadState* state = [] {
-        auto* s = new MainThreadState();
-        StaticReset::Register("Engine::MainThread", ResetMainThread);
-        return s;
-    }();
-    return *state;
+    static MainThreadState& state =
+        StaticReset::MakeState<MainThreadState>("Engine::MainThread", [](MainThreadState&) { ResetMainThread(); });
+    return state;
 }
 
 void ResetMainThread() {

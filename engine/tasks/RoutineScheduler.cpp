@@ -37,12 +37,9 @@ struct SchedulerState {
 
 // Never destroyed, like the main thread's queue: routines left at exit stay reachable.
 SchedulerState& State() {
-    static SchedulerState* state = [] {
-        auto* s = new SchedulerState();
-        StaticReset::Register("Engine::RoutineScheduler", [] { RoutineScheduler::Clear(); });
-        return s;
-    }();
-    return *state;
+    static SchedulerState& state = StaticReset::MakeState<SchedulerState>(
+        "Engine::RoutineScheduler", [](SchedulerState&) { RoutineScheduler::Clear(); });
+    return state;
 }
 
 // Keeps the record list stable while it is walked; removes finished records once the outermost walk ends.

@@ -27,12 +27,8 @@ struct TimeState {
 };
 
 TimeState& State() {
-    static TimeState* state = [] {
-        auto* s = new TimeState();
-        StaticReset::Register("Engine::Time", [] { Time::Reset(); });
-        return s;
-    }();
-    return *state;
+    static TimeState& state = StaticReset::MakeState<TimeState>("Engine::Time", [](TimeState&) { Time::Reset(); });
+    return state;
 }
 
 } // namespace

@@ -18,12 +18,9 @@ void ResetTweens();
 
 // Never destroyed: nothing of a tween's callbacks runs during static destruction.
 TweenState& State() {
-    static TweenState* state = [] {
-        auto* s = new TweenState();
-        StaticReset::Register("Engine::TweenEngine", ResetTweens);
-        return s;
-    }();
-    return *state;
+    static TweenState& state =
+        StaticReset::MakeState<TweenState>("Engine::TweenEngine", [](TweenState&) { ResetTweens(); });
+    return state;
 }
 
 void RemoveFinished() {

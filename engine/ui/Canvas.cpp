@@ -13,12 +13,9 @@ namespace Engine::UI {
 namespace {
 
 std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>>* registry = [] {
-        auto* made = new std::vector<Ref<Canvas>>();
-        StaticReset::Register("Engine::UI::Canvas", [] { Registry().clear(); });
-        return made;
-    }();
-    return *registry;
+    static std::vector<Ref<Canvas>>& state =
+        StaticReset::MakeState<std::vector<Ref<Canvas>>>("Engine::UI::Canvas", [](auto& s) { s.clear(); });
+    return state;
 }
 
 } // namespace

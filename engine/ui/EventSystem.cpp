@@ -16,12 +16,9 @@ namespace Engine::UI {
 namespace {
 
 std::vector<Ref<EventSystem>>& Systems() {
-    static std::vector<Ref<EventSystem>>* systems = [] {
-        auto* made = new std::vector<Ref<EventSystem>>();
-        StaticReset::Register("Engine::UI::EventSystem", [] { Systems().clear(); });
-        return made;
-    }();
-    return *systems;
+    static std::vector<Ref<EventSystem>>& state =
+        StaticReset::MakeState<std::vector<Ref<EventSystem>>>("Engine::UI::EventSystem", [](auto& s) { s.clear(); });
+    return state;
 }
 
 bool IsInChain(GameObject* object, GameObject* top) {

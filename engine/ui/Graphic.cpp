@@ -26,12 +26,8 @@ struct DefaultMaterial {
 };
 
 DefaultMaterial& Default() {
-    static DefaultMaterial* state = [] {
-        auto* made = new DefaultMaterial();
-        StaticReset::Register("Engine::UI::Graphic", [] { Default() = DefaultMaterial(); });
-        return made;
-    }();
-    return *state;
+    static DefaultMaterial& state = StaticReset::MakeState<DefaultMaterial>("Engine::UI::Graphic");
+    return state;
 }
 
 } // namespace

@@ -44,18 +44,13 @@ struct State {
 };
 
 State& S() {
-    static State* state = [] {
-        auto* made = new State();
-        StaticReset::Register("Engine::UI::UIInput", [] {
-            State& s = S();
-            s.injected.Clear();
-            s.current.Clear();
-            s.frame = -1;
-            s.textWanted = false;
-        });
-        return made;
-    }();
-    return *state;
+    static State& state = StaticReset::MakeState<State>("Engine::UI::UIInput", [](State& s) {
+        s.injected.Clear();
+        s.current.Clear();
+        s.frame = -1;
+        s.textWanted = false;
+    });
+    return state;
 }
 
 } // namespace

@@ -22,18 +22,13 @@ struct State {
 };
 
 State& S() {
-    static State* state = [] {
-        auto* made = new State();
-        StaticReset::Register("Engine::UI::UIRenderPass", [] {
-            State& s = S();
-            if (s.installed) {
-                SceneRenderer::RemoveOverlay(s.overlayId);
-            }
-            s = State();
-        });
-        return made;
-    }();
-    return *state;
+    static State& state = StaticReset::MakeState<State>("Engine::UI::UIRenderPass", [](State& s) {
+        if (s.installed) {
+            SceneRenderer::RemoveOverlay(s.overlayId);
+        }
+        s = State();
+    });
+    return state;
 }
 
 } // namespace

@@ -6,13 +6,9 @@ namespace ORVANE::Gameplay::Managers {
 namespace {
 
 std::shared_ptr<Data::LevelData>& Current() {
-    static std::shared_ptr<Data::LevelData> level;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Gameplay::Managers::LevelManager::LevelData", [] { Current().reset(); });
-        return true;
-    }();
-    (void)registered;
-    return level;
+    static std::shared_ptr<Data::LevelData>& state = Engine::StaticReset::MakeState<std::shared_ptr<Data::LevelData>>(
+        "ORVANE::Gameplay::Managers::LevelManager::LevelData", [](auto& s) { s.reset(); });
+    return state;
 }
 
 } // namespace

@@ -22,12 +22,7 @@ struct CharacterState {
 };
 
 CharacterState& State() {
-    static CharacterState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Global::CharacterSystem", [] { State() = CharacterState{}; });
-        return true;
-    }();
-    (void)registered;
+    static CharacterState& state = Engine::StaticReset::MakeState<CharacterState>("ORVANE::Global::CharacterSystem");
     return state;
 }
 

@@ -25,12 +25,7 @@ struct BuildFacts {
 };
 
 BuildFacts& State() {
-    static BuildFacts state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Global::GameManager", [] { State() = BuildFacts{}; });
-        return true;
-    }();
-    (void)registered;
+    static BuildFacts& state = Engine::StaticReset::MakeState<BuildFacts>("ORVANE::Global::GameManager");
     return state;
 }
 

@@ -38,12 +38,8 @@ struct NumericalState {
 };
 
 NumericalState& State() {
-    static NumericalState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Global::GlobalNumericalSystem", [] { State() = NumericalState{}; });
-        return true;
-    }();
-    (void)registered;
+    static NumericalState& state =
+        Engine::StaticReset::MakeState<NumericalState>("ORVANE::Global::GlobalNumericalSystem");
     return state;
 }
 

@@ -38,12 +38,7 @@ struct ResultState {
 };
 
 ResultState& State() {
-    static ResultState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Global::GlobalResultSave", [] { State() = ResultState{}; });
-        return true;
-    }();
-    (void)registered;
+    static ResultState& state = Engine::StaticReset::MakeState<ResultState>("ORVANE::Global::GlobalResultSave");
     return state;
 }
 

@@ -17,13 +17,9 @@ namespace {
 constexpr const char* kKey = "Global_Settings";
 
 std::optional<GlobalSettings>& Cache() {
-    static std::optional<GlobalSettings> cache;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Global::GlobalSettings", [] { Cache().reset(); });
-        return true;
-    }();
-    (void)registered;
-    return cache;
+    static std::optional<GlobalSettings>& state = Engine::StaticReset::MakeState<std::optional<GlobalSettings>>(
+        "ORVANE::Global::GlobalSettings", [](auto& s) { s.reset(); });
+    return state;
 }
 
 int OffsetRule(int value) {

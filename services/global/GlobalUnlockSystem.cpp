@@ -39,12 +39,7 @@ struct UnlockState {
 };
 
 UnlockState& State() {
-    static UnlockState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Global::GlobalUnlockSystem", [] { State() = UnlockState{}; });
-        return true;
-    }();
-    (void)registered;
+    static UnlockState& state = Engine::StaticReset::MakeState<UnlockState>("ORVANE::Global::GlobalUnlockSystem");
     return state;
 }
 

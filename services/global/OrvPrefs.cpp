@@ -21,12 +21,7 @@ struct PrefsState {
 };
 
 PrefsState& State() {
-    static PrefsState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Global::OrvPrefs", [] { State() = PrefsState{}; });
-        return true;
-    }();
-    (void)registered;
+    static PrefsState& state = Engine::StaticReset::MakeState<PrefsState>("ORVANE::Global::OrvPrefs");
     return state;
 }
 

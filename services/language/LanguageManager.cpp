@@ -30,12 +30,7 @@ struct LanguageState {
 };
 
 LanguageState& State() {
-    static LanguageState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Language::LanguageManager", [] { State() = LanguageState{}; });
-        return true;
-    }();
-    (void)registered;
+    static LanguageState& state = Engine::StaticReset::MakeState<LanguageState>("ORVANE::Language::LanguageManager");
     return state;
 }
 

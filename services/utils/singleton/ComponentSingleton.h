@@ -50,14 +50,9 @@ private:
     };
 
     static SingletonStatics& SingletonState() {
-        static SingletonStatics* state = [] {
-            static SingletonStatics statics;
-            Engine::StaticReset::Register(std::string("ORVANE::Utils::Singleton::ComponentSingleton<") +
-                                              typeid(T).name() + ">",
-                                          [] { statics = SingletonStatics{}; });
-            return &statics;
-        }();
-        return *state;
+        static SingletonStatics& state = Engine::StaticReset::MakeState<SingletonStatics>(
+            std::string("ORVANE::Utils::Singleton::ComponentSingleton<") + typeid(T).name() + ">");
+        return state;
     }
 };
 
