@@ -2,45 +2,40 @@
 
 #include <cstdio>
 #include <exception>
-#include <memory>
+#include <vector>
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
-struct Entry {
-    std::string name;
-    CommandRegistry::Setup setup;
-    std::function<int()> run;
-    CLI::App* sub = nullptr;
+struct Added {
+    const char* name;
+    CommandRun run;
+    CLI::App* sub;
 };
 
-std::vector<Entry>& Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+std::vector<Added>& AddedCommands() {
+    static std::vector<Added> added;
+    return added;
 }
 
 } // namespace
 
-CommandRegistry::Registrar::Registrar(std::string name, Setup setup) {
-    Entries().push_back(Entry{std::move(name), std::move(setup), {}, nullptr});
-}
-
 void CommandRegistry::AddAll(CLI::App& app, const GameOptions& options) {
-    for (auto& entry : Entries()) {
+    for (const Command& command : ToolCommands()) {
         size_t before = app.get_subcommands({}).size();
-        entry.run = entry.setup(app, options);
+        CommandRun run = command.setup(app, options);
         auto subs = app.get_subcommands({});
-        entry.sub = subs.size() > before ? subs.back() : nullptr;
+        AddedCommands().push_back(Added{command.name, std::move(run), subs.size() > before ? subs.back() : nullptr});
     }
 }
 
 int CommandRegistry::RunSelected(CLI::App&, const GameOptions&) {
-    for (auto& entry : Entries()) {
-        if (entry.sub != nullptr && entry.sub->parsed() && entry.run) {
+    for (auto& command : AddedCommands()) {
+        if (command.sub != nullptr && command.sub->parsed() && command.run) {
             try {
-                return entry.run();
+                return command.run();
             } catch (const std::exception& e) {
-                std::fprintf(stderr, "orvane %s: %s\n", entry.name.c_str(), e.what());
+                std::fprintf(stderr, "orvane %s: %s\n", command.name, e.what());
                 return 1;
             }
         }
@@ -48,4 +43,4 @@ int CommandRegistry::RunSelected(CLI::App&, const GameOptions&) {
     return -1;
 }
 
-} // namespace Orvane::App
+} // namespace ORVANE::App

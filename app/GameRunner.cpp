@@ -8,20 +8,16 @@
 #include <memory>
 #include <thread>
 
-#include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Application.h"
-#include "engine/host/AppPaths.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tasks/MainThread.h"
 #include "engine/time/Time.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 // The scene the game opens with once its screens are registered; until then the engine's empty boot scene.
@@ -64,13 +60,7 @@ bool KeepRunning(const GameOptions& options, long frames) {
 }
 
 void StartEngine(const GameOptions& options) {
-    std::string content = Engine::Resources::FindContentRoot(options.contentDir);
-    std::string data = Engine::Application::FindDataDir(options.dataDir);
-    Engine::AppPaths::Set(content, data);
-    Engine::MainThread::SetCurrentAsMain();
-    Engine::Application::InitDesktop(data);
-    Engine::Config::Load(content, data);
-    Engine::Resources::SetRoot(content);
+    Engine::Boot(options.ForBoot(Engine::BootMode::Game));
 
     if (!Engine::SceneManager::IsRegistered(kBootScene)) {
         // Until the screens exist: a camera clearing to the field colour of the game's look.
@@ -152,4 +142,4 @@ int RunGame(const GameOptions& options) {
     return code != 0 ? code : Engine::Application::exitCode();
 }
 
-} // namespace Orvane::App
+} // namespace ORVANE::App

@@ -2,7 +2,9 @@
 
 #include <string>
 
-namespace Orvane::App {
+#include "engine/host/Boot.h"
+
+namespace ORVANE::App {
 
 // What the command line asks of a game run.
 struct GameOptions {
@@ -12,9 +14,12 @@ struct GameOptions {
     std::string contentDir;
     std::string dataDir;
     std::string screenshot;
+
+    // The engine start-up for these folders (tool commands boot with BootMode::Tool).
+    Engine::BootOptions ForBoot(Engine::BootMode mode) const { return {contentDir, dataDir, mode}; }
 };
 
 // Starts the game with the given options and returns the process exit code.
 int RunGame(const GameOptions& options);
 
-} // namespace Orvane::App
+} // namespace ORVANE::App

@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"ORVANE - a touch-first rhythm game"};
     app.set_version_flag("--version", std::string(ORVANE_VERSION));
-    Orvane::App::GameOptions options;
+    ORVANE::App::GameOptions options;
     app.add_flag("--headless", options.headless, "Run the frame loop without a window or sound card");
     app.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", options.seconds, "Stop after this many seconds of game time")
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir, "Folder holding the player's data");
     app.add_option("--screenshot", options.screenshot, "Save the last frame drawn before exit as a PNG");
 
-    Orvane::App::CommandRegistry::AddAll(app, options);
+    ORVANE::App::CommandRegistry::AddAll(app, options);
 
     try {
         app.parse(argc, argv);
@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (int code = Orvane::App::CommandRegistry::RunSelected(app, options); code >= 0) {
+    if (int code = ORVANE::App::CommandRegistry::RunSelected(app, options); code >= 0) {
         return code;
     }
     try {
-        return Orvane::App::RunGame(options);
+        return ORVANE::App::RunGame(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvane: %s\n", e.what());
         return 1;

@@ -15,12 +15,10 @@
 #include "data/chart/ChartData.h"
 #include "data/chart/ChartNumber.h"
 #include "data/chart/ChartUtility.h"
-#include "engine/core/Config.h"
-#include "engine/device/Application.h"
-#include "engine/resources/Resources.h"
+#include "engine/host/Boot.h"
 #include "services/global/GlobalSettings.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 using ORVANE::Data::ChartArray;
@@ -53,8 +51,7 @@ std::string ReadFile(const std::string& path) {
 
 // The settings the cipher of enciphered charts needs; the player's preferences are neither read nor written.
 void PrepareSettings(const GameOptions& options) {
-    Engine::Config::Load(Engine::Resources::FindContentRoot(options.contentDir),
-                         Engine::Application::FindDataDir(options.dataDir));
+    Engine::Boot(options.ForBoot(Engine::BootMode::Tool));
 }
 
 // The reader's options for the command's values, kept in range by the settings record's own rules.
@@ -257,7 +254,9 @@ int Encode(const ChartOptions& chart) {
     return 0;
 }
 
-const CommandRegistry::Registrar kChart("chart", [](CLI::App& parent, const GameOptions& options) {
+} // namespace
+
+CommandRun AddChartCommand(CLI::App& parent, const GameOptions& options) {
     CLI::App* chart = parent.add_subcommand("chart", "Check, print or encode chart files");
     chart->require_subcommand(1);
     auto values = std::make_shared<ChartOptions>();
@@ -295,7 +294,6 @@ const CommandRegistry::Registrar kChart("chart", [](CLI::App& parent, const Game
         }
         return 2;
     });
-});
+}
 
-} // namespace
-} // namespace Orvane::App
+} // namespace ORVANE::App

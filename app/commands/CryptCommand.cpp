@@ -7,12 +7,10 @@
 #include <string>
 
 #include "app/AppCommands.h"
-#include "engine/core/Config.h"
-#include "engine/device/Application.h"
-#include "engine/resources/Resources.h"
+#include "engine/host/Boot.h"
 #include "services/utils/tools/StringEncryptor.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 using ORVANE::Utils::Tools::StringEncryptor;
@@ -31,41 +29,36 @@ std::string ReadText(const std::string& argument) {
     return text;
 }
 
-void LoadSettings(const GameOptions& options) {
-    Engine::Config::Load(Engine::Resources::FindContentRoot(options.contentDir),
-                         Engine::Application::FindDataDir(options.dataDir));
+} // namespace
+
+CommandRun AddCryptCommand(CLI::App& parent, const GameOptions& options) {
+    auto* crypt = parent.add_subcommand("crypt", "Encrypt or decrypt a text with the game's string encryption");
+    crypt->require_subcommand(1);
+    auto text = std::make_shared<std::string>();
+    auto decrypt = std::make_shared<bool>(false);
+    auto* encryptCommand = crypt->add_subcommand("encrypt", "Print the Base64 cipher text of TEXT");
+    encryptCommand->add_option("TEXT", *text, "The text, or - to read standard input")->required();
+    auto* decryptCommand = crypt->add_subcommand("decrypt", "Print the text of the Base64 cipher text TEXT");
+    decryptCommand->add_option("TEXT", *text, "The cipher text, or - to read standard input")->required();
+    decryptCommand->callback([decrypt] { *decrypt = true; });
+
+    return std::function<int()>([&options, text, decrypt] {
+        Engine::Boot(options.ForBoot(Engine::BootMode::Tool));
+        const std::string input = ReadText(*text);
+        std::string output;
+        if (*decrypt) {
+            try {
+                output = StringEncryptor::Decrypt(input);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(std::string("cannot decrypt the text: ") + e.what());
+            }
+        } else {
+            output = StringEncryptor::Encrypt(input);
+        }
+        std::fwrite(output.data(), 1, output.size(), stdout);
+        std::fputc('\n', stdout);
+        return 0;
+    });
 }
 
-const CommandRegistry::Registrar kCrypt{
-    "crypt", [](CLI::App& parent, const GameOptions& options) {
-        auto* crypt = parent.add_subcommand("crypt", "Encrypt or decrypt a text with the game's string encryption");
-        crypt->require_subcommand(1);
-        auto text = std::make_shared<std::string>();
-        auto decrypt = std::make_shared<bool>(false);
-        auto* encryptCommand = crypt->add_subcommand("encrypt", "Print the Base64 cipher text of TEXT");
-        encryptCommand->add_option("TEXT", *text, "The text, or - to read standard input")->required();
-        auto* decryptCommand = crypt->add_subcommand("decrypt", "Print the text of the Base64 cipher text TEXT");
-        decryptCommand->add_option("TEXT", *text, "The cipher text, or - to read standard input")->required();
-        decryptCommand->callback([decrypt] { *decrypt = true; });
-
-        return std::function<int()>([&options, text, decrypt] {
-            LoadSettings(options);
-            const std::string input = ReadText(*text);
-            std::string output;
-            if (*decrypt) {
-                try {
-                    output = StringEncryptor::Decrypt(input);
-                } catch (const std::exception& e) {
-                    throw std::runtime_error(std::string("cannot decrypt the text: ") + e.what());
-                }
-            } else {
-                output = StringEncryptor::Encrypt(input);
-            }
-            std::fwrite(output.data(), 1, output.size(), stdout);
-            std::fputc('\n', stdout);
-            return 0;
-        });
-    }};
-
-} // namespace
-} // namespace Orvane::App
+} // namespace ORVANE::App

@@ -10,13 +10,12 @@
 
 #include "app/AppCommands.h"
 #include "engine/core/Config.h"
-#include "engine/device/Application.h"
+#include "engine/host/Boot.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
 #include "services/global/OrvPrefs.h"
 #include "services/utils/tools/StringEncryptor.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 constexpr const char* kMask = "<secret>";
@@ -69,8 +68,7 @@ nlohmann::json FloatJson(float value) {
 }
 
 int Dump(const GameOptions& options, const DumpOptions& dumpOptions) {
-    std::string dataDir = Engine::Application::FindDataDir(options.dataDir);
-    Engine::Config::Load(Engine::Resources::FindContentRoot(options.contentDir), dataDir);
+    const std::string dataDir = Engine::Boot(options.ForBoot(Engine::BootMode::Tool)).dataDir;
     std::string file = Engine::PlayerPrefs::FileIn(dataDir);
     std::vector<Engine::PlayerPrefs::Entry> entries;
     std::string error;
@@ -105,7 +103,9 @@ int Dump(const GameOptions& options, const DumpOptions& dumpOptions) {
     return 0;
 }
 
-const CommandRegistry::Registrar kPrefs("prefs", [](CLI::App& parent, const GameOptions& options) {
+} // namespace
+
+CommandRun AddPrefsCommand(CLI::App& parent, const GameOptions& options) {
     CLI::App* prefs = parent.add_subcommand("prefs", "Inspect the player's preferences");
     prefs->require_subcommand(1)->fallthrough();
     CLI::App* dump = prefs->add_subcommand("dump", "Print the plain preferences as JSON (secret values masked)");
@@ -118,7 +118,6 @@ const CommandRegistry::Registrar kPrefs("prefs", [](CLI::App& parent, const Game
         }
         return 2;
     });
-});
+}
 
-} // namespace
-} // namespace Orvane::App
+} // namespace ORVANE::App

@@ -13,11 +13,8 @@
 #include "data/levels/LevelDataHelper.h"
 #include "data/levels/LevelDataObject.h"
 #include "data/records/ScoreRecord.h"
-#include "engine/core/Config.h"
-#include "engine/device/Application.h"
-#include "engine/host/AppPaths.h"
+#include "engine/host/Boot.h"
 #include "engine/resources/Resources.h"
-#include "engine/tasks/MainThread.h"
 #include "services/global/GameManager.h"
 #include "services/global/GlobalNumericalSystem.h"
 #include "services/global/GlobalResultSave.h"
@@ -26,7 +23,7 @@
 #include "services/language/LanguageManager.h"
 #include "services/utils/tools/JsonNumber.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 using ORVANE::Data::LevelData;
@@ -47,13 +44,7 @@ struct ProgressOptions {
 
 // The game's stores on the player's data dir, as the game opens them at start-up.
 void OpenStores(const GameOptions& options) {
-    const std::string content = Engine::Resources::FindContentRoot(options.contentDir);
-    const std::string data = Engine::Application::FindDataDir(options.dataDir);
-    Engine::AppPaths::Set(content, data);
-    Engine::MainThread::SetCurrentAsMain();
-    Engine::Application::InitDesktop(data);
-    Engine::Config::Load(content, data);
-    Engine::Resources::SetRoot(content);
+    Engine::Boot(options.ForBoot(Engine::BootMode::Game));
     ORVANE::Global::GameManager::InitCultureInfo();
     ORVANE::Global::OrvPrefs::InitPrefs();
     GlobalNumericalSystem::Init();
@@ -191,46 +182,46 @@ void AddLevelArguments(CLI::App* command, ProgressOptions& given) {
     command->add_option("HARDER", given.harder, "The difficulty: EZ, PL, OV, HC, ER, TE or its flag value")->required();
 }
 
-const CommandRegistry::Registrar kProgress{
-    "progress", [](CLI::App& parent, const GameOptions& options) {
-        auto* progress = parent.add_subcommand("progress", "Show and change the player's progress");
-        progress->require_subcommand(1)->fallthrough();
-        auto given = std::make_shared<ProgressOptions>();
-
-        auto* show = progress->add_subcommand("show", "Print the currencies, experience, mirror rank and best scores");
-        auto* set = progress->add_subcommand("set", "Change the currencies or experience and save them");
-        set->add_option("--prism", given->prism, "The Prism balance (0 to 100000)");
-        set->add_option("--fluidium", given->fluidium, "The Fluidium balance");
-        set->add_option("--exp", given->exp, "The total experience");
-        auto* play = progress->add_subcommand("play", "Store a play of a level as the result screen does");
-        AddLevelArguments(play, *given);
-        for (auto [name, count] : {std::pair{"--precise", &given->precise}, std::pair{"--great", &given->great},
-                                   std::pair{"--blur", &given->blur}, std::pair{"--miss", &given->miss}}) {
-            play->add_option(name, *count, "Judgements of this kind");
-        }
-        auto* unlock = progress->add_subcommand("unlock", "Unlock a difficulty as the level selection does");
-        AddLevelArguments(unlock, *given);
-        for (auto* command : {show, set, play, unlock}) {
-            command->fallthrough();
-        }
-
-        return std::function<int()>([&options, given, show, set, play, unlock]() -> int {
-            OpenStores(options);
-            if (show->parsed()) {
-                return Print(Figures());
-            }
-            if (set->parsed()) {
-                return Set(*given);
-            }
-            if (play->parsed()) {
-                return Play(*given);
-            }
-            if (unlock->parsed()) {
-                return Unlock(*given);
-            }
-            return 2;
-        });
-    }};
-
 } // namespace
-} // namespace Orvane::App
+
+CommandRun AddProgressCommand(CLI::App& parent, const GameOptions& options) {
+    auto* progress = parent.add_subcommand("progress", "Show and change the player's progress");
+    progress->require_subcommand(1)->fallthrough();
+    auto given = std::make_shared<ProgressOptions>();
+
+    auto* show = progress->add_subcommand("show", "Print the currencies, experience, mirror rank and best scores");
+    auto* set = progress->add_subcommand("set", "Change the currencies or experience and save them");
+    set->add_option("--prism", given->prism, "The Prism balance (0 to 100000)");
+    set->add_option("--fluidium", given->fluidium, "The Fluidium balance");
+    set->add_option("--exp", given->exp, "The total experience");
+    auto* play = progress->add_subcommand("play", "Store a play of a level as the result screen does");
+    AddLevelArguments(play, *given);
+    for (auto [name, count] : {std::pair{"--precise", &given->precise}, std::pair{"--great", &given->great},
+                               std::pair{"--blur", &given->blur}, std::pair{"--miss", &given->miss}}) {
+        play->add_option(name, *count, "Judgements of this kind");
+    }
+    auto* unlock = progress->add_subcommand("unlock", "Unlock a difficulty as the level selection does");
+    AddLevelArguments(unlock, *given);
+    for (auto* command : {show, set, play, unlock}) {
+        command->fallthrough();
+    }
+
+    return std::function<int()>([&options, given, show, set, play, unlock]() -> int {
+        OpenStores(options);
+        if (show->parsed()) {
+            return Print(Figures());
+        }
+        if (set->parsed()) {
+            return Set(*given);
+        }
+        if (play->parsed()) {
+            return Play(*given);
+        }
+        if (unlock->parsed()) {
+            return Unlock(*given);
+        }
+        return 2;
+    });
+}
+
+} // namespace ORVANE::App
