@@ -1,6 +1,7 @@
 // `orvane chart check|dump|encode FILE`: the game's chart reader for chart authors.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -36,8 +37,22 @@ struct ChartOptions {
     bool highlight = false; // the note highlight setting
 };
 
-// The file's text as the game's text assets give it: a UTF-8 byte-order mark is not part of it.
+// The file's text as the game's text assets give it: a UTF-8 byte-order mark is not part of it. Only a regular file
+// within the reader's size bound is read.
 std::string ReadFile(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        throw std::runtime_error("cannot read " + path + ": there is no such file");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw std::runtime_error(path + " is not a regular file");
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > ChartUtility::MaxChartSize) {
+        throw std::runtime_error(path + " has " + std::to_string(size) + " bytes; a chart may have at most 64 MB (" +
+                                 std::to_string(ChartUtility::MaxChartSize) + " bytes), so it is not read");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read " + path);
@@ -67,7 +82,15 @@ ORVANE::Utils::ChartReadOptions ReadOptions(const ChartOptions& chart) {
 std::unique_ptr<ChartData> Load(const char* command, const ChartOptions& chart) {
     std::string text = ReadFile(chart.file);
     if (chart.plain && !text.starts_with("ver,")) {
-        text = ChartUtility::EncodeChartKeyword(text);
+        if (text.starts_with(ChartUtility::V4)) {
+            throw std::runtime_error(chart.file +
+                                     " is in the stored form, not written with plain digits: leave out --plain");
+        }
+        try {
+            text = ChartUtility::EncodeChartKeyword(text);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(chart.file + ": " + e.what());
+        }
     }
     auto result = ChartUtility::Read(text, ReadOptions(chart));
     if (result.Chart == nullptr) {
@@ -236,6 +259,10 @@ int DumpCommand(const ChartOptions& chart) {
 
 int Encode(const ChartOptions& chart) {
     const std::string text = ReadFile(chart.file);
+    if (text.starts_with(ChartUtility::V4)) {
+        std::fprintf(stderr, "orvane chart encode: %s is in the stored form already\n", chart.file.c_str());
+        return 1;
+    }
     if (!text.starts_with("#4")) {
         std::fprintf(stderr,
                      "orvane chart encode: %s is not a current-format chart written with plain digits "
@@ -271,7 +298,8 @@ CommandRun AddChartCommand(CLI::App& parent, const GameOptions& options) {
     addPlain(dump);
     dump->add_option("--offset-ms", values->offsetMs,
                      "The player's chart offset in ms (truncated to 10 ms steps, clamped to -500..500)");
-    dump->add_option("--note-speed", values->noteSpeed, "The player's note speed (clamped to 1.0..1.5)");
+    dump->add_option("--note-speed", values->noteSpeed,
+                     "The player's note speed (clamped to 1.0..1.5; a value that is not finite reads as 1.0)");
     dump->add_flag("--highlight", values->highlight, "Mark notes that share their hit millisecond");
     CLI::App* encode = chart->add_subcommand("encode", "Print the stored form of a chart written with plain digits");
     encode->add_option("FILE", values->file, "The chart file")->required();
@@ -289,7 +317,8 @@ CommandRun AddChartCommand(CLI::App& parent, const GameOptions& options) {
                 return DumpCommand(*values);
             }
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "orvane chart: %s\n", e.what());
+            const char* command = encode->parsed() ? "encode" : (check->parsed() ? "check" : "dump");
+            std::fprintf(stderr, "orvane chart %s: %s\n", command, e.what());
             return 1;
         }
         return 2;

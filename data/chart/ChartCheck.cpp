@@ -1,5 +1,6 @@
 #include "data/chart/ChartCheck.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ template <class Next> void RequireNoCycle(std::size_t count, Next next, const ch
 void ChartCheck::RequireTempo(float targetBpm) {
     if (!(targetBpm > 0)) {
         Fail("The tempo " + ChartNumber::FormatFloat(targetBpm) + " is not above 0.");
+    }
+    if (!std::isfinite(targetBpm)) {
+        Fail("The tempo " + ChartNumber::FormatFloat(targetBpm) + " is not a finite number.");
     }
 }
 

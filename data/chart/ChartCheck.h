@@ -8,7 +8,7 @@ namespace ORVANE::Utils {
 // play. Each throws Engine::FormatException with a message naming what is wrong.
 class ChartCheck {
 public:
-    // A tempo of 0 or below (or not a number) would make every later time infinite or undefined.
+    // A tempo of 0 or below, infinite or not a number would make every later time infinite, zero or undefined.
     static void RequireTempo(float targetBpm);
 
     // Tracks present; every declared array filled (custom easing curves may keep empty slots); every track with a

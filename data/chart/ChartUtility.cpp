@@ -261,6 +261,17 @@ private:
     }
     int Int(int index) const { return Int(_fields[static_cast<std::size_t>(index)], index); }
     float Float(int index) const { return Float(_fields[static_cast<std::size_t>(index)], index); }
+    // A beat or a hold length: infinity or NaN would make every time read from it so too.
+    float Beat(int index) const {
+        const float value = Float(index);
+        if (!std::isfinite(value)) {
+            Fail<Engine::FormatException>("field " + std::to_string(index) + " " +
+                                              Quote(_fields[static_cast<std::size_t>(index)]) +
+                                              " is not a finite beat.",
+                                          index);
+        }
+        return value;
+    }
 
     // Declared slots: a count may not be negative, and all counts together may not exceed the lines of the text,
     // since every slot needs a data line of its own.
@@ -348,14 +359,19 @@ private:
         if (!_tempoComplete) {
             Fail<Engine::InvalidOperationException>("a beat is read before the tempo map is complete.");
         }
-        return GameplayUtility::GetTimeFromBeat(beat, _chart->BpmGroups) - _chart->Offset;
+        const float time = GameplayUtility::GetTimeFromBeat(beat, _chart->BpmGroups) - _chart->Offset;
+        if (!std::isfinite(time)) {
+            Fail<Engine::FormatException>("the beat " + ChartNumber::FormatFloat(beat) +
+                                          " lies beyond the times a float can hold.");
+        }
+        return time;
     }
 
     // Fields first..first+8 of an event line: start beat, end beat, values, easing, range and custom curve.
     std::shared_ptr<TrackEvent> EventFrom(int first) const {
         auto e = std::make_shared<TrackEvent>();
-        const float startBeat = Float(first);
-        const float endBeat = Float(first + 1);
+        const float startBeat = Beat(first);
+        const float endBeat = Beat(first + 1);
         e->StartValue = Float(first + 2);
         e->EndValue = Float(first + 3);
         e->EasingType = static_cast<EaseUtility::Ease>(Int(first + 4));
@@ -383,7 +399,7 @@ private:
     void BpmLine() {
         Split(3);
         auto group = std::make_shared<BpmGroup>();
-        group->ChangeBeat = Float(1);
+        group->ChangeBeat = Beat(1);
         group->TargetBpm = Float(2);
         try {
             ChartCheck::RequireTempo(group->TargetBpm);
@@ -426,8 +442,8 @@ private:
         TrackData& track = TrackAt(Int(1));
         auto note = std::make_shared<NoteData>();
         note->Type = static_cast<Data::NoteType>(Int(2));
-        const float beat = Float(3);
-        const float hold = Float(4);
+        const float beat = Beat(3);
+        const float hold = Beat(4);
         note->DFlickKey = Int(5);
         note->DFlickNum = Int(6);
         const float speed = Float(7);

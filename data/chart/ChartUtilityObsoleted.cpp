@@ -1,6 +1,7 @@
 // The reader of the obsolete record format: records separated by ";", fields by ",", each record known by a keyword
 // found anywhere in it.
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -130,6 +131,17 @@ private:
         return *value;
     }
 
+    // A beat, hold length or offset: infinity or NaN would make every time read from it so too.
+    float Finite(std::size_t i, const char* what) const {
+        const float value = Float(i);
+        if (!std::isfinite(value)) {
+            Fail<Engine::FormatException>("field " + std::to_string(i) + " \"" + Field(i) + "\" is not a finite " +
+                                              what + ".",
+                                          static_cast<int>(i));
+        }
+        return value;
+    }
+
     std::size_t Reserve(int count) {
         if (count < 0) {
             Fail<Engine::FormatException>("the count " + std::to_string(count) + " is negative.");
@@ -155,7 +167,7 @@ private:
             _chart->Version = *version;
         } else if (Contains(record, "offset")) {
             Cut(index, record);
-            _chart->Offset += Float(1);
+            _chart->Offset += Finite(1, "offset");
         } else if (Contains(record, "tracksCt")) {
             Cut(index, record);
             const std::size_t count = Reserve(Int(1));
@@ -188,7 +200,7 @@ private:
         } else if (Contains(record, "bpmGp")) {
             Cut(index, record);
             auto group = std::make_shared<BpmGroup>();
-            group->ChangeBeat = Float(1);
+            group->ChangeBeat = Finite(1, "beat");
             group->TargetBpm = Float(2);
             try {
                 ChartCheck::RequireTempo(group->TargetBpm);
@@ -199,8 +211,17 @@ private:
         }
     }
 
-    float Time(float beat) const { return GameplayUtility::GetTimeFromBeat(beat, _chart->BpmGroups) - _chart->Offset; }
-    float Seconds(float beat) const { return GameplayUtility::GetTimeFromBeat(beat, _chart->BpmGroups); }
+    float Time(float beat) const { return FiniteTime(Seconds(beat) - _chart->Offset, beat); }
+    float Seconds(float beat) const {
+        return FiniteTime(GameplayUtility::GetTimeFromBeat(beat, _chart->BpmGroups), beat);
+    }
+    float FiniteTime(float time, float beat) const {
+        if (!std::isfinite(time)) {
+            Fail<Engine::FormatException>("the beat " + ChartNumber::FormatFloat(beat) +
+                                          " lies beyond the times a float can hold.");
+        }
+        return time;
+    }
 
     // Fields from `first` on: speed, alpha and, in version 3, the attribute.
     void NoteTail(NoteData& note, std::size_t first) const {
@@ -228,10 +249,16 @@ private:
             auto note = std::make_shared<NoteData>();
             note->Type = type;
             const int track = Int(1);
-            const float beat = Float(2);
+            // Without tracks the chart fails once the records are read.
+            if (_chart->Tracks && (track < 0 || static_cast<std::size_t>(track) >= _chart->Tracks->size())) {
+                Fail<Engine::IndexOutOfRangeException>("track " + std::to_string(track) + " is outside the " +
+                                                           std::to_string(_chart->Tracks->size()) + " tracks.",
+                                                       1);
+            }
+            const float beat = Finite(2, "beat");
             note->HitTime = Time(beat);
             if (type == NoteType::Hold) {
-                note->HoldTime = Seconds(beat + Float(3)) - Seconds(beat);
+                note->HoldTime = Seconds(beat + Finite(3, "beat")) - Seconds(beat);
                 NoteTail(*note, 4);
             } else if (type == NoteType::DFlick) {
                 note->DFlickKey = Int(3);
@@ -260,8 +287,8 @@ private:
             auto e = std::make_shared<TrackEvent>();
             const int track = Int(1);
             const int layer = Int(2);
-            e->StartTime = Time(Float(3));
-            e->EndTime = Time(Float(4));
+            e->StartTime = Time(Finite(3, "beat"));
+            e->EndTime = Time(Finite(4, "beat"));
             e->StartValue = Float(5);
             e->EndValue = Float(6);
             e->EasingType = static_cast<EaseUtility::Ease>(Int(7));

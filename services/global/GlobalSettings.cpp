@@ -22,6 +22,11 @@ std::optional<GlobalSettings>& Cache() {
     return state;
 }
 
+// The note speed range; infinities and NaN (from a command line or an environment variable) read as the default.
+float NoteSpeedRule(float value) {
+    return std::isfinite(value) ? std::clamp(value, 1.0f, 1.5f) : 1.0f;
+}
+
 int OffsetRule(int value) {
     return std::clamp(value / 10 * 10, -500, 500);
 }
@@ -99,10 +104,10 @@ template <class T> void Assign(std::optional<T> value, T& out) {
 } // namespace
 
 float GlobalSettings::GlobalNoteSpeed() const {
-    return std::clamp(_globalNoteSpeed, 1.0f, 1.5f);
+    return NoteSpeedRule(_globalNoteSpeed);
 }
 void GlobalSettings::SetGlobalNoteSpeed(float value) {
-    _globalNoteSpeed = std::clamp(value, 1.0f, 1.5f);
+    _globalNoteSpeed = NoteSpeedRule(value);
 }
 
 int GlobalSettings::ChartOffsetMs() const {

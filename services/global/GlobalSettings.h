@@ -32,7 +32,7 @@ public:
     bool UsingUIClickFX() const { return false; }
     void SetUsingUIClickFX(bool) {}
 
-    // Note speed factor, clamped to 1.0 .. 1.5 on reading and on writing.
+    // Note speed factor, clamped to 1.0 .. 1.5 on reading and on writing; a value that is not finite reads as 1.0.
     float GlobalNoteSpeed() const;
     void SetGlobalNoteSpeed(float value);
 

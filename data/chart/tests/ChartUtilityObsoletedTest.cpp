@@ -55,7 +55,7 @@ TEST_F(ChartUtilityObsoletedTest, BasicChartHasTheWorkedTimesAndValues) {
     const float offset = 0.25f;
     EXPECT_EQ(chart->Version, 3);
     EXPECT_EQ(chart->Offset, offset);
-    EXPECT_EQ(chart->NoteCount, 3); // "noteCt,0": the real notes; the note of track 5 is dropped
+    EXPECT_EQ(chart->NoteCount, 3); // "noteCt,0": the real notes
     ASSERT_EQ(chart->Tracks->size(), 2u);
 
     const auto& notes0 = *(*chart->Tracks)[0]->Notes;
@@ -170,6 +170,8 @@ TEST_F(ChartUtilityObsoletedTest, RejectedChartsGiveTheirReason) {
          "layer 1 has no events of kind 0"},
         {"field not a number", Chart("noteCk,0,x,1,1,0;"), "field 2 \"x\" is not a number"},
         {"missing field", Chart("noteCk,0,2,1,1;"), "field 5 is missing"},
+        {"note of a missing track", Chart("noteCk,5,1,1,1,0;"), "track 5 is outside the 1 tracks."},
+        {"note of a negative track", Chart("noteDg,-1,1,1,1,0;"), "track -1 is outside the 1 tracks."},
         {"track count beyond the text", "ver,3;tracksCt,100000;bpmGp,0,120;", "declares more than the chart's"},
     };
     for (const Case& c : cases) {

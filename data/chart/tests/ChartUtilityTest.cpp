@@ -309,6 +309,60 @@ TEST_F(ChartUtilityTest, RejectedChartsGiveTheirReason) {
     }
 }
 
+TEST_F(ChartUtilityTest, NonFiniteValuesAreRejectedInBothFormats) {
+    const std::string v4Track = "#4\n^? 1\n^ 0 120\n:? 1\n: 0 -1 -1 0 -1 0 0\n,? 0 1\n";
+    const std::string v3Chart = "ver,3;tracksCt,1;eventLy,0,1;bpmGp,0,120;";
+    struct Case {
+        const char* name;
+        std::string text; // the current format written with plain digits, or the obsolete format
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"tempo of infinity", "#4\n^? 1\n^ 0 Infinity\n", "The tempo Infinity is not a finite number."},
+        {"tempo of minus infinity", "#4\n^? 1\n^ 0 -Infinity\n", "The tempo -Infinity is not above 0."},
+        {"tempo change at a NaN beat", "#4\n^? 2\n^ 0 120\n^ NaN 60\n", "field 1 \"NaN\" is not a finite beat."},
+        {"note at a NaN beat", v4Track + ", 0 0 NaN 0 0 0 1 1 0 -1 0 0 0\n", "field 3 \"NaN\" is not a finite beat."},
+        {"hold of infinite beats", v4Track + ", 0 3 1 Infinity 0 0 1 1 0 -1 0 0 0\n",
+         "field 4 \"Infinity\" is not a finite beat."},
+        {"event from a NaN beat", Chart("]? 0 0 1 1\n] 0 0 1 NaN 1 0 1 0 0 1 -1\n"),
+         "field 4 \"NaN\" is not a finite beat."},
+        {"camera event to an infinite beat", Chart("%]? 0 1\n%] 0 0 Infinity 0 1 0 0 1 -1\n"),
+         "field 3 \"Infinity\" is not a finite beat."},
+        {"storyboard event at a NaN beat", Chart("~? 1\n~ 0 1 1 1 -1\n~]? 0 0 1\n~] 0 0 NaN 1 0 1 0 0 1 -1\n"),
+         "field 3 \"NaN\" is not a finite beat."},
+        {"beat beyond the float times",
+         "#4\n^? 1\n^ 0 1e-30\n:? 1\n: 0 -1 -1 0 -1 0 0\n,? 0 1\n, 0 0 1e10 0 0 0 1 1 0 -1 0 0 0\n",
+         "the beat 1e+10 lies beyond the times a float can hold."},
+        {"obsolete tempo of infinity", "ver,3;bpmGp,0,Infinity;", "The tempo Infinity is not a finite number."},
+        {"obsolete offset of NaN", "ver,3;offset,NaN;tracksCt,1;eventLy,0,1;bpmGp,0,120;",
+         "field 1 \"NaN\" is not a finite offset."},
+        {"obsolete offset of infinity", "ver,3;offset,-Infinity;bpmGp,0,120;",
+         "field 1 \"-Infinity\" is not a finite offset."},
+        {"obsolete tempo change at a NaN beat", "ver,3;bpmGp,0,120;bpmGp,NaN,60;",
+         "field 1 \"NaN\" is not a finite beat."},
+        {"obsolete note at a NaN beat", v3Chart + "noteCk,0,NaN,1,1,0;", "field 2 \"NaN\" is not a finite beat."},
+        {"obsolete hold of infinite beats", v3Chart + "noteHd,0,2,Infinity,1,1,2;",
+         "field 3 \"Infinity\" is not a finite beat."},
+        {"obsolete event from a NaN beat", v3Chart + "trackMx,0,0,NaN,4,0,1,0,0,1;",
+         "field 3 \"NaN\" is not a finite beat."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.text.starts_with("ver,") ? c.text : ChartUtility::EncodeChartKeyword(c.text);
+        ExpectRejected(Read(text), c.reason);
+        Engine::LogCapture log;
+        ExpectLoggedRejection(ChartUtility::ReadChart(text), log, c.reason);
+    }
+}
+
+TEST_F(ChartUtilityTest, TextsBeyondTheSizeBoundAreRefusedUnread) {
+    std::string text = ChartUtility::EncodeChartKeyword("#4\n");
+    text.resize(ChartUtility::MaxChartSize + 1, ' ');
+    const auto result = Read(text);
+    ExpectRejected(result, "a chart may have at most 64 MB");
+    EXPECT_EQ(result.Failure->Line, 0u);
+}
+
 TEST_F(ChartUtilityTest, BindingsWithoutCyclesAndNegativeIndicesAreAccepted) {
     // Track 0 moves with 1, which moves with 2; judgements chain 2 -> 1 -> 0; -5 is no binding.
     const auto chart =

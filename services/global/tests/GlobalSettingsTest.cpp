@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
@@ -63,6 +65,13 @@ TEST(GlobalSettingsTest, NoteSpeedIsClampedAndFixedTogglesStayOff) {
     EXPECT_EQ(s.GlobalNoteSpeed(), 1.0f);
     s.SetGlobalNoteSpeed(1.25f);
     EXPECT_EQ(s.GlobalNoteSpeed(), 1.25f);
+    // Values that are not finite read as the default, not as NaN or an end of the range.
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()}) {
+        s.SetGlobalNoteSpeed(1.25f);
+        s.SetGlobalNoteSpeed(bad);
+        EXPECT_EQ(s.GlobalNoteSpeed(), 1.0f) << bad;
+    }
     s.SetUsingUIClickFX(true);
     s.SetUsingLowResolutionMode(true);
     EXPECT_FALSE(s.UsingUIClickFX());
