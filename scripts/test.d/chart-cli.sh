@@ -21,9 +21,17 @@ refused() {
   grep -qF -- "$text" "$work/err" || fail "expected '$text' from 'orvane chart $*', got: $(cat "$work/err")"
 }
 
-"$orvane" chart check "$fixtures/basic.stored.txt" | grep -qF "readable, version 4" || fail "the stored fixture"
-"$orvane" chart check --plain "$fixtures/basic.v4.txt" | grep -qF "readable, version 4" || fail "the plain fixture"
-"$orvane" chart dump "$fixtures/basic.v3.txt" | grep -qF '"Version": 3,' || fail "the obsolete fixture"
+# readable TEXT ARGS...: `orvane chart ARGS` exits 0 and its output holds the text.
+readable() {
+  local text=$1 out
+  shift
+  out=$("$orvane" chart "$@") || fail "'orvane chart $*' failed"
+  grep -qF -- "$text" <<<"$out" || fail "expected '$text' from 'orvane chart $*'"
+}
+
+readable "readable, version 4" check "$fixtures/basic.stored.txt"
+readable "readable, version 4" check --plain "$fixtures/basic.v4.txt"
+readable '"Version": 3,' dump "$fixtures/basic.v3.txt"
 
 refused "data/chart is not a regular file" check data/chart
 refused "/dev/null is not a regular file" check /dev/null
