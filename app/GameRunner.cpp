@@ -16,11 +16,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "services/global/FirstScene.h"
 
 namespace ORVANE::App {
 namespace {
 
-// The scene the game opens with once its screens are registered; until then the engine's empty boot scene.
+// The scene the game opens with; the engine's empty boot scene when it is not registered.
 constexpr const char* kFirstScene = "0SplashScene";
 constexpr const char* kBootScene = "Empty";
 constexpr int kDefaultFrameRate = 60;
@@ -61,6 +62,7 @@ bool KeepRunning(const GameOptions& options, long frames) {
 
 void StartEngine(const GameOptions& options) {
     Engine::Boot(options.ForBoot(Engine::BootMode::Game));
+    ORVANE::Global::FirstScene::Register();
 
     if (!Engine::SceneManager::IsRegistered(kBootScene)) {
         // Until the screens exist: a camera clearing to the field colour of the game's look.
@@ -99,6 +101,10 @@ int RunGame(const GameOptions& options) {
     }
     stopRequested = 0;
     InstallStopSignals();
+    if (options.headless) {
+        // No sound card either: the native output renders on demand, following the manual clock.
+        setenv("TOLAUDIO_DEVICE", "manual", 0);
+    }
     StartEngine(options);
 
     long frames = 0;

@@ -5,6 +5,7 @@
 #include <locale>
 #include <optional>
 
+#include "audio/TolAudio.h"
 #include "data/levels/ChapterDataObject.h"
 #include "data/levels/LevelDataObject.h"
 #include "data/levels/NumericalConfigsObject.h"
@@ -12,7 +13,14 @@
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
+#include "engine/device/Haptics.h"
 #include "engine/resources/Resources.h"
+#include "online/OrvNetwork.h"
+#include "services/global/CharacterSystem.h"
+#include "services/global/GlobalNumericalSystem.h"
+#include "services/global/GlobalSettings.h"
+#include "services/global/OrvPrefs.h"
+#include "services/language/LanguageManager.h"
 
 namespace ORVANE::Global {
 namespace {
@@ -107,6 +115,66 @@ void GameManager::SearchInfoBeforeBuild(int buildId) {
 
 void GameManager::OnRefreshInfoButton() {
     SearchInfoBeforeBuild(BuildIndex());
+}
+
+void GameManager::SetGameResolution(bool /*isLowRes*/) {}
+
+void GameManager::OnAwake() {
+    // A second GameManager (the first scene loaded again) removes itself and must not bring the services up again.
+    if (Instance() != this) {
+        return;
+    }
+    StartUp();
+}
+
+void GameManager::StartUp() {
+    InitCultureInfo();
+    // A failure is logged by the audio engine; the game goes on without the low-latency output.
+    Tolvex::Audio::TolAudio::LoadForEngine();
+    OrvPrefs::InitPrefs();
+    GlobalNumericalSystem::Init();
+    Language::LanguageManager::LoadKeyword();
+    CharacterSystem::Init();
+    Engine::Haptics::SetEnabled(Engine::Haptics::isSupported());
+    (void)GlobalSettings::CurrentSettings();
+    if (debugConsoleObj) {
+        Engine::DestroyImmediate(debugConsoleObj.get());
+    }
+}
+
+namespace {
+
+// The age-verification service of the current backend follows the app: running while it is in front.
+void SetAntiAddiction(bool running) {
+    Network::IOrvNetwork* current = Network::OrvNetwork::Current();
+    if (current == nullptr) {
+        return;
+    }
+    if (running) {
+        current->StartAntiAddiction();
+    } else {
+        current->StopAntiAddiction();
+    }
+}
+
+} // namespace
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+    if (Instance() == this) {
+        SetAntiAddiction(hasFocus);
+    }
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    if (Instance() == this) {
+        SetAntiAddiction(!paused);
+    }
+}
+
+void GameManager::OnApplicationQuit() {
+    if (Instance() == this) {
+        SetAntiAddiction(false);
+    }
 }
 
 } // namespace ORVANE::Global
