@@ -6,24 +6,23 @@
 namespace ORVANE::Network {
 namespace {
 
-IOrvNetwork*& CurrentNetwork() {
-    static IOrvNetwork* current = nullptr;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::Network::OrvNetwork", [] { current = nullptr; });
-        return true;
-    }();
-    (void)registered;
-    return current;
+struct NetworkState {
+    IOrvNetwork* current = nullptr;
+};
+
+NetworkState& State() {
+    static NetworkState& state = Engine::StaticReset::MakeState<NetworkState>("ORVANE::Network::OrvNetwork");
+    return state;
 }
 
 } // namespace
 
 IOrvNetwork* OrvNetwork::Current() {
-    return CurrentNetwork();
+    return State().current;
 }
 
 void OrvNetwork::SetCurrentNetwork(IOrvNetwork* network) {
-    CurrentNetwork() = network;
+    State().current = network;
 }
 
 bool OrvNetwork::NetworkConnected() {

@@ -9,14 +9,13 @@ CommandRun AddChartCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddCryptCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddPrefsCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddProgressCommand(CLI::App& parent, const GameOptions& options);
+CommandRun AddVersionCommand(CLI::App& parent, const GameOptions& options);
 
 namespace {
 
 constexpr Command kCommands[] = {
-    {"chart", AddChartCommand},
-    {"crypt", AddCryptCommand},
-    {"prefs", AddPrefsCommand},
-    {"progress", AddProgressCommand},
+    {"chart", AddChartCommand},       {"crypt", AddCryptCommand},     {"prefs", AddPrefsCommand},
+    {"progress", AddProgressCommand}, {"version", AddVersionCommand},
 };
 
 } // namespace

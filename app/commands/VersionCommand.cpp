@@ -9,13 +9,11 @@
 #include <string>
 
 #include "app/AppCommands.h"
-#include "engine/core/Config.h"
-#include "engine/device/Application.h"
-#include "engine/resources/Resources.h"
+#include "engine/host/Boot.h"
 #include "services/global/GameManager.h"
 #include "services/global/VersionDecision.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 using ORVANE::Global::GameManager;
@@ -30,8 +28,7 @@ int PrintVersion(const GameOptions& options, const VersionOptions& codes) {
     if (codes.latest.has_value() != codes.minimum.has_value()) {
         throw std::invalid_argument("--latest and --minimum go together: give both codes or neither");
     }
-    Engine::Config::Load(Engine::Resources::FindContentRoot(options.contentDir),
-                         Engine::Application::FindDataDir(options.dataDir));
+    Engine::Boot(options.ForBoot(Engine::BootMode::Tool));
     const int build = GameManager::BuildIndex();
     nlohmann::ordered_json out;
     out["BuildIndex"] = build;
@@ -47,16 +44,17 @@ int PrintVersion(const GameOptions& options, const VersionOptions& codes) {
     return 0;
 }
 
-const CommandRegistry::Registrar kVersion{
-    "version", [](CLI::App& parent, const GameOptions& options) {
-        auto* version = parent.add_subcommand("version", "Print this build's number and version as JSON; with the "
+} // namespace
+
+CommandRun AddVersionCommand(CLI::App& parent, const GameOptions& options) {
+    CLI::App* version = parent.add_subcommand("version", "Print this build's number and version as JSON; with the "
                                                          "published latest and minimum codes, the launch check's "
                                                          "decision");
-        auto codes = std::make_shared<VersionOptions>();
-        version->add_option("--latest", codes->latest, "The published latest version code (-1: none was read)");
-        version->add_option("--minimum", codes->minimum, "The published minimum version code (-1: none was read)");
-        return std::function<int()>([&options, codes] { return PrintVersion(options, *codes); });
-    }};
+    version->fallthrough();
+    auto codes = std::make_shared<VersionOptions>();
+    version->add_option("--latest", codes->latest, "The published latest version code (-1: none was read)");
+    version->add_option("--minimum", codes->minimum, "The published minimum version code (-1: none was read)");
+    return CommandRun([&options, codes] { return PrintVersion(options, *codes); });
+}
 
-} // namespace
-} // namespace Orvane::App
+} // namespace ORVANE::App

@@ -25,12 +25,8 @@ struct Statics {
 };
 
 Statics& State() {
-    static Statics* state = [] {
-        static Statics statics;
-        Engine::StaticReset::Register("ORVANE::Language::LanguageSetterPanel", [] { statics = Statics{}; });
-        return &statics;
-    }();
-    return *state;
+    static Statics& state = Engine::StaticReset::MakeState<Statics>("ORVANE::Language::LanguageSetterPanel");
+    return state;
 }
 
 // Each language's button, with its name in its own script, and the prompt in that language.

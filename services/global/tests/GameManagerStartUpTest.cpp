@@ -57,6 +57,7 @@ TEST_F(GameManagerStartUpTest, AFreshStoreGetsEveryServiceUpAndStoresTheLanguage
     ASSERT_NE(GameManager::Instance(), nullptr);
     EXPECT_EQ(GameManager::Instance()->executionOrder(), GameManager::kExecutionOrder);
     EXPECT_TRUE(OrvPrefs::IsInited());
+    EXPECT_TRUE(ORVANE::Global::GlobalNumericalSystem::IsInited());
     EXPECT_TRUE(LanguageManager::IsLoaded());
     EXPECT_EQ(OrvPrefs::GetInt("Lang_Type", -1), 0);
     EXPECT_TRUE(CharacterSystem::IsInited());
