@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Makes the generated assets of the first content pack again: charts, then the songs from the charts, then the
-# pictures. Every tool is deterministic, so a run on a clean checkout reproduces the committed files.
+# pictures and the video clips. Every tool is deterministic, so a run on a clean checkout reproduces the committed files.
 #
 #     tools/content/make-pack.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
-cmake --build "$build" --target orvane_chartgen orvane_songsynth orvane_artgen orvane
+cmake --build "$build" --target orvane_chartgen orvane_songsynth orvane_artgen orvane_clipgen orvane
 "$build/tools/orvane_chartgen" "$root/content"
 "$build/tools/orvane_songsynth" --pack "$root/content"
 "$build/tools/orvane_artgen" "$root/content"
+"$build/tools/orvane_clipgen" "$root/content"
 find "$root/content/Levels" -name 'Chart_*.txt' -print0 | xargs -0 -n1 "$build/orvane" chart check

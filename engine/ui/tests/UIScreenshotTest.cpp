@@ -13,6 +13,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/UIDriver.h"
+#include "engine/testing/WindowFixture.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -35,29 +36,8 @@ using Engine::Testing::UIDriver;
 
 // Draws a settings-like panel through the OpenGL device (under Xvfb in CI) and checks the picture: glyphs of four
 // scripts, a button, a slider and a scroll list whose rows are cut off at its viewport.
-class UIScreenshotTest : public ::testing::Test {
+class UIScreenshotTest : public Testing::WindowFixture {
 protected:
-    void SetUp() override {
-        // SDL's offscreen video driver (EGL) makes no X window, so the test takes no focus from the windows of
-        // tests that run beside it on the same display.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        DesktopHostSettings settings;
-        settings.clock = std::make_shared<ManualClock>();
-        settings.vsync = false;
-        settings.resizable = false;
-        // A hidden window takes no focus from the other windows of the display.
-        settings.hidden = true;
-        try {
-            host.emplace(settings);
-        } catch (const DesktopHost::DisplayUnavailable& e) {
-            GTEST_SKIP() << "no display: " << e.what();
-        }
-    }
-    void TearDown() override {
-        SceneManager::DestroyAll(false);
-        host.reset();
-    }
-
     // The pixel at (x, y) from the bottom left of the captured frame.
     Color32 At(int x, int y) const {
         size_t row = static_cast<size_t>(frame->height() - 1 - y);
@@ -80,7 +60,6 @@ protected:
         return count;
     }
 
-    std::optional<DesktopHost> host;
     std::shared_ptr<Texture2D> frame;
 };
 
