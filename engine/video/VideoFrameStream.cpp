@@ -46,6 +46,11 @@ bool VideoFrameStream::HasFrame(int64_t sequence) const {
     return !_ready.empty() && _ready.back().sequence >= sequence;
 }
 
+bool VideoFrameStream::exhausted() const {
+    std::lock_guard lock(_mutex);
+    return _ended && _ready.empty();
+}
+
 std::string VideoFrameStream::error() const {
     std::lock_guard lock(_mutex);
     return _error;

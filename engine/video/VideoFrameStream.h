@@ -43,6 +43,8 @@ public:
     std::optional<Frame> Take(int64_t due, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
     // Frame `sequence` (or a later one) is decoded and waiting.
     bool HasFrame(int64_t sequence) const;
+    // No frame is waiting and none will come until the next Start.
+    bool exhausted() const;
     // Why decoding stopped, once it failed; empty until then.
     std::string error() const;
 

@@ -390,6 +390,8 @@ void VideoPlayer::Update() {
             _playing = true;
             StartAudio();
             started.Invoke(*this);
+        } else if (_stream && _stream->exhausted()) {
+            Fail(_clip->name() + " holds no picture from frame " + std::to_string(_startFrame) + " on");
         }
         return;
     }
