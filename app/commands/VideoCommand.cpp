@@ -181,12 +181,15 @@ const CommandRegistry::Registrar kVideo("video", [](CLI::App& parent, const Game
 
     return std::function<int()>([&options, values, probe, frame, play]() -> int {
         try {
-            if (probe->parsed())
+            if (probe->parsed()) {
                 return Probe(*values);
-            if (frame->parsed())
+            }
+            if (frame->parsed()) {
                 return Frame(*values);
-            if (play->parsed())
+            }
+            if (play->parsed()) {
                 return Play(options, *values);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "orvane video: %s\n", e.what());
             return 1;

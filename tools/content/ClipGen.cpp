@@ -51,8 +51,9 @@ void Chime(std::vector<float>& out, double at, double hz, float level, double de
         const double t = static_cast<double>(i - first) / kSampleRate;
         const double attack = std::min(1.0, t / 0.004);
         double v = 0;
-        for (const auto& p : partials)
+        for (const auto& p : partials) {
             v += p[1] * std::sin(2.0 * 3.14159265358979 * hz * p[0] * t) * std::exp(-t * decay * p[0]);
+        }
         out[i] += static_cast<float>(level * attack * v);
     }
 }
@@ -61,8 +62,9 @@ void Chime(std::vector<float>& out, double at, double hz, float level, double de
 void Pad(std::vector<float>& out, double from, double to, double hz, float level) {
     for (std::size_t i = static_cast<std::size_t>(from * kSampleRate); i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        if (t >= to)
+        if (t >= to) {
             break;
+        }
         const double x = (t - from) / (to - from);
         const double envelope = std::sin(3.14159265358979 * x) * std::sin(3.14159265358979 * x);
         const double v =
@@ -74,16 +76,19 @@ void Pad(std::vector<float>& out, double from, double to, double hz, float level
 // Keeps the mix under full scale with a short fade at both ends.
 void Finish(std::vector<float>& out) {
     float peak = 0;
-    for (float v : out)
+    for (float v : out) {
         peak = std::max(peak, std::fabs(v));
+    }
     const float gain = peak > 0.8f ? 0.8f / peak : 1.0f;
     const std::size_t fade = kSampleRate / 100;
     for (std::size_t i = 0; i < out.size(); ++i) {
         float edge = 1.0f;
-        if (i < fade)
+        if (i < fade) {
             edge = static_cast<float>(i) / fade;
-        if (out.size() - i < fade)
+        }
+        if (out.size() - i < fade) {
             edge = static_cast<float>(out.size() - i) / fade;
+        }
         out[i] *= gain * edge;
     }
 }
@@ -153,8 +158,9 @@ void Platform(Fonts& fonts, const fs::path& file) {
         // The white ray enters from the left edge, reaching the prism at 0.55 s.
         const float enter = Phase(t, 0.2f, 0.55f);
         const float hitX = cx - r * 0.45f, hitY = cy + 8;
-        if (enter > 0)
+        if (enter > 0) {
             canvas.Ray(0, cy + 60, 0 + (hitX - 0) * enter, cy + 60 + (hitY - cy - 60) * enter, 5.0f, ink, 0.6f);
+        }
         // The spectrum fans out to the right once the light is through.
         const float split = Phase(t, 0.55f, 1.1f);
         if (split > 0) {
@@ -194,17 +200,19 @@ void Title(Fonts& fonts, const fs::path& file) {
         Colour tint;
     };
     std::vector<Drift> prisms;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         prisms.push_back({kWidth * (0.08f + 0.84f * unit(rng)), kHeight * (0.12f + 0.76f * unit(rng)),
                           40 + 70 * unit(rng), unit(rng) * 6.28f, (unit(rng) - 0.5f) * 0.5f, Spectrum(unit(rng))});
+    }
     Canvas title(kWidth, kHeight);
     title.Text(fonts.Get(150), "ORVANE", kWidth * 0.5f, kHeight * 0.46f, ink, Hex(0x4FE3FF), 0);
 
     std::vector<float> sound(static_cast<std::size_t>(kSampleRate * frames / kFrameRate), 0.0f);
     Pad(sound, 0.0, 3.9, 146.83, 0.05f);
     const double notes[] = {440.0, 554.37, 659.25, 880.0};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         Chime(sound, 0.4 + 0.22 * i, notes[i], 0.12f, 2.0);
+    }
     Chime(sound, 1.45, 1108.73, 0.1f, 1.4);
 
     WriteClip(file, frames, std::move(sound), 620'000, [&](Canvas& canvas, int n) {
@@ -221,9 +229,10 @@ void Title(Fonts& fonts, const fs::path& file) {
         const int shift = static_cast<int>(std::lround((1 - rise) * 40));
         for (int y = 0; y < kHeight; ++y) {
             const int from = y + shift;
-            if (from >= 0 && from < kHeight)
+            if (from >= 0 && from < kHeight) {
                 std::copy_n(&title.rgba[static_cast<std::size_t>(from) * kWidth * 4], kWidth * 4,
                             &moved.rgba[static_cast<std::size_t>(y) * kWidth * 4]);
+            }
         }
         canvas.Glow(kWidth * 0.5f, kHeight * 0.46f - (1 - rise) * 40, 420, Hex(0x4FE3FF), 0.08f * rise);
         canvas.Over(moved, rise);
@@ -252,8 +261,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (TTF_Init() != 0)
+        if (TTF_Init() != 0) {
             throw std::runtime_error(std::string("cannot start SDL2_ttf: ") + TTF_GetError());
+        }
         const fs::path content = argv[1];
         {
             Fonts fonts(FontFile());
