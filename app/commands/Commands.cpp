@@ -10,12 +10,13 @@ CommandRun AddCryptCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddPrefsCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddProgressCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddVersionCommand(CLI::App& parent, const GameOptions& options);
+CommandRun AddVideoCommand(CLI::App& parent, const GameOptions& options);
 
 namespace {
 
 constexpr Command kCommands[] = {
     {"chart", AddChartCommand},       {"crypt", AddCryptCommand},     {"prefs", AddPrefsCommand},
-    {"progress", AddProgressCommand}, {"version", AddVersionCommand},
+    {"progress", AddProgressCommand}, {"version", AddVersionCommand}, {"video", AddVideoCommand},
 };
 
 } // namespace

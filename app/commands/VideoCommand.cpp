@@ -12,10 +12,10 @@
 #include "engine/core/Config.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/host/Boot.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/render/ScreenCapture.h"
-#include "engine/resources/Resources.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/MainThread.h"
@@ -24,7 +24,7 @@
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 // What a video subcommand was asked for.
@@ -102,8 +102,8 @@ int Play(const GameOptions& game, const VideoOptions& options) {
     if (options.startFrame < 0) {
         throw std::runtime_error("--start-frame must be 0 or more");
     }
+    Engine::Boot(game.ForBoot(Engine::BootMode::Tool));
     Engine::MainThread::SetCurrentAsMain();
-    Engine::Config::Load(Engine::Resources::FindContentRoot(game.contentDir), "");
     Engine::Config::Set(Engine::VideoPlayer::kDecodeHeadlessSetting, "true");
     Engine::AudioSettings::UseManualDevice(true);
     Engine::Debug::SetEchoToStderr(true);
@@ -161,9 +161,11 @@ int Play(const GameOptions& game, const VideoOptions& options) {
     return 0;
 }
 
-const CommandRegistry::Registrar kVideo("video", [](CLI::App& parent, const GameOptions& options) {
+} // namespace
+
+CommandRun AddVideoCommand(CLI::App& parent, const GameOptions& options) {
     CLI::App* video = parent.add_subcommand("video", "Probe, decode or play video clips");
-    video->require_subcommand(1);
+    video->require_subcommand(1)->fallthrough();
     auto values = std::make_shared<VideoOptions>();
     CLI::App* probe = video->add_subcommand("probe", "Print the clip's size, frame rate, frames and sound tracks");
     probe->add_option("FILE", values->file, "The clip (.webm, .mp4)")->required();
@@ -179,24 +181,21 @@ const CommandRegistry::Registrar kVideo("video", [](CLI::App& parent, const Game
     play->add_option("--seconds", values->seconds,
                      "Game seconds to play (default: the pass, two when looping, and half a second)");
 
+    for (CLI::App* command : {probe, frame, play}) {
+        command->fallthrough();
+    }
     return std::function<int()>([&options, values, probe, frame, play]() -> int {
-        try {
-            if (probe->parsed()) {
-                return Probe(*values);
-            }
-            if (frame->parsed()) {
-                return Frame(*values);
-            }
-            if (play->parsed()) {
-                return Play(options, *values);
-            }
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "orvane video: %s\n", e.what());
-            return 1;
+        if (probe->parsed()) {
+            return Probe(*values);
+        }
+        if (frame->parsed()) {
+            return Frame(*values);
+        }
+        if (play->parsed()) {
+            return Play(options, *values);
         }
         return 2;
     });
-});
+}
 
-} // namespace
-} // namespace Orvane::App
+} // namespace ORVANE::App
