@@ -1,12 +1,12 @@
 #include "engine/core/AsyncOperation.h"
 
-#include "engine/core/Lifecycle.h"
+#include "engine/core/Debug.h"
 
 namespace Engine {
 
 int AsyncOperation::AddCompleted(std::function<void(AsyncOperation&)> handler) {
     if (_isDone) {
-        Lifecycle::Guard([&] { handler(*this); });
+        Debug::CatchAndLog([&] { handler(*this); });
         return 0;
     }
     return _completed.Add(std::move(handler));
@@ -20,7 +20,7 @@ void AsyncOperation::Complete() {
     _isDone = true;
     Event<AsyncOperation&> handlers = std::move(_completed);
     _completed.Clear();
-    Lifecycle::Guard([&] { handlers.Invoke(*this); });
+    Debug::CatchAndLog([&] { handlers.Invoke(*this); });
 }
 
 } // namespace Engine

@@ -70,6 +70,16 @@ void Debug::LogException(std::string_view message) {
     Write(LogType::Exception, message);
 }
 
+void Debug::CatchAndLog(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogException(e);
+    } catch (...) {
+        LogException(std::string_view("Unknown exception"));
+    }
+}
+
 int Debug::AddSink(Sink sink) {
     std::lock_guard lock(State().mutex);
     int id = State().nextId++;

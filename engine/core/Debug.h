@@ -27,6 +27,9 @@ public:
     static void LogException(const std::exception& e);
     static void LogException(std::string_view message);
     static void Write(LogType type, std::string_view message);
+    // Calls fn and logs whatever it throws with LogException ("Unknown exception" for what is not a std::exception);
+    // never throws. The frame loop runs each phase and callback so, and one failure does not stop the frame.
+    static void CatchAndLog(const std::function<void()>& fn);
 
     // Sinks receive every line; the returned id detaches it again.
     static int AddSink(Sink sink);

@@ -23,16 +23,6 @@ LifecycleState& State() {
     return state;
 }
 
-template <class F> void Call(F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogException(e);
-    } catch (...) {
-        Debug::LogException(std::string_view("Unknown exception"));
-    }
-}
-
 } // namespace
 
 bool Lifecycle::Before(const Behaviour* a, const Behaviour* b) {
@@ -86,11 +76,11 @@ void Lifecycle::Activate(const std::vector<Behaviour*>& behaviours) {
         if (!b->_awoken) {
             b->_awoken = true;
             s.startPending.push_back(b);
-            Call([b] { b->Awake(); });
+            Debug::CatchAndLog([b] { b->Awake(); });
         }
         if (OnActiveObject(b) && b->_enabled && !b->_enableCalled) {
             b->_enableCalled = true;
-            Call([b] { b->OnEnable(); });
+            Debug::CatchAndLog([b] { b->OnEnable(); });
         }
     }
 }
@@ -103,7 +93,7 @@ void Lifecycle::Deactivate(const std::vector<Behaviour*>& behaviours) {
         StopRoutinesOf(b);
         if (b->_enableCalled) {
             b->_enableCalled = false;
-            Call([b] { b->OnDisable(); });
+            Debug::CatchAndLog([b] { b->OnDisable(); });
         }
     }
 }
@@ -116,14 +106,14 @@ void Lifecycle::Enable(Behaviour* behaviour) {
         Activate({behaviour});
     } else if (!behaviour->_enableCalled) {
         behaviour->_enableCalled = true;
-        Call([behaviour] { behaviour->OnEnable(); });
+        Debug::CatchAndLog([behaviour] { behaviour->OnEnable(); });
     }
 }
 
 void Lifecycle::Disable(Behaviour* behaviour) {
     if (behaviour->_enableCalled) {
         behaviour->_enableCalled = false;
-        Call([behaviour] { behaviour->OnDisable(); });
+        Debug::CatchAndLog([behaviour] { behaviour->OnDisable(); });
     }
 }
 
@@ -132,7 +122,7 @@ void Lifecycle::TearDown(Behaviour* behaviour, bool runCallbacks) {
     if (runCallbacks) {
         Disable(behaviour);
         if (behaviour->_awoken) {
-            Call([behaviour] { behaviour->OnDestroy(); });
+            Debug::CatchAndLog([behaviour] { behaviour->OnDestroy(); });
         }
     }
     behaviour->_enableCalled = false;
@@ -167,7 +157,7 @@ void Lifecycle::RunStarts() {
             }
             b->_started = true;
             started = true;
-            Call([b] { b->Start(); });
+            Debug::CatchAndLog([b] { b->Start(); });
         }
         std::erase_if(s.startPending, [](Behaviour* b) { return b->_started; });
         if (!started) {
@@ -177,46 +167,31 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunUpdates() {
-    auto snapshot = State().registry;
-    for (Behaviour* b : snapshot) {
-        if (b->IsAlive() && b->_started && b->_enableCalled) {
-            Call([b] { b->Update(); });
-        }
-    }
+    Broadcast(true, [](Behaviour* b) { b->Update(); });
 }
 
 void Lifecycle::RunLateUpdates() {
-    auto snapshot = State().registry;
-    for (Behaviour* b : snapshot) {
-        if (b->IsAlive() && b->_started && b->_enableCalled) {
-            Call([b] { b->LateUpdate(); });
-        }
-    }
+    Broadcast(true, [](Behaviour* b) { b->LateUpdate(); });
 }
 
 void Lifecycle::SendFocus(bool hasFocus) {
-    auto snapshot = State().registry;
-    for (Behaviour* b : snapshot) {
-        if (b->IsAlive() && b->_enableCalled) {
-            Call([b, hasFocus] { b->OnApplicationFocus(hasFocus); });
-        }
-    }
+    Broadcast(false, [hasFocus](Behaviour* b) { b->OnApplicationFocus(hasFocus); });
 }
 
 void Lifecycle::SendPause(bool paused) {
-    auto snapshot = State().registry;
-    for (Behaviour* b : snapshot) {
-        if (b->IsAlive() && b->_enableCalled) {
-            Call([b, paused] { b->OnApplicationPause(paused); });
-        }
-    }
+    Broadcast(false, [paused](Behaviour* b) { b->OnApplicationPause(paused); });
 }
 
 void Lifecycle::SendQuit() {
+    Broadcast(false, [](Behaviour* b) { b->OnApplicationQuit(); });
+}
+
+void Lifecycle::Broadcast(bool startedOnly, const std::function<void(Behaviour*)>& message) {
+    // A snapshot: behaviours made during the broadcast wait for the next one.
     auto snapshot = State().registry;
     for (Behaviour* b : snapshot) {
-        if (b->IsAlive() && b->_enableCalled) {
-            Call([b] { b->OnApplicationQuit(); });
+        if (b->IsAlive() && b->_enableCalled && (!startedOnly || b->_started)) {
+            Debug::CatchAndLog([&message, b] { message(b); });
         }
     }
 }
@@ -234,10 +209,6 @@ void Lifecycle::FlushGraveyard() {
         graveyard.clear();
         dead.clear();
     }
-}
-
-void Lifecycle::Guard(const std::function<void()>& fn) {
-    Call(fn);
 }
 
 void Lifecycle::Reset() {

@@ -46,12 +46,14 @@ public:
     // Execution order, then creation order.
     static bool Before(const Behaviour* a, const Behaviour* b);
 
-    // Calls fn and logs whatever it throws.
-    static void Guard(const std::function<void()>& fn);
     static void Reset();
 
     // Stops the behaviour's frame routines (deactivation, destruction).
     static void StopRoutinesOf(Behaviour* behaviour);
+
+private:
+    // Sends a message to every live, enabled behaviour (and started, for the frame messages) in execution order.
+    static void Broadcast(bool startedOnly, const std::function<void(Behaviour*)>& message);
 };
 
 // Opens a Lifecycle batch for its lifetime.

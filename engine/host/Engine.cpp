@@ -6,7 +6,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
 #include "engine/host/PlatformEvents.h"
-#include "engine/host/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/MainThread.h"
 #include "engine/tasks/RoutineScheduler.h"
@@ -46,21 +46,21 @@ void RunFrame() {
         return;
     }
     FrameGuard guard;
-    Lifecycle::Guard(Time::AdvanceFrame);
-    Lifecycle::Guard(PlatformEvents::Dispatch);
-    Lifecycle::Guard(SceneManager::ActivatePendingLoads);
-    Lifecycle::Guard(Lifecycle::RunStarts);
-    Lifecycle::Guard(Lifecycle::RunUpdates);
-    Lifecycle::Guard(MainThread::Pump);
-    Lifecycle::Guard(RoutineScheduler::Step);
-    Lifecycle::Guard(TweenEngine::Update);
-    Lifecycle::Guard(Lifecycle::RunLateUpdates);
-    Lifecycle::Guard([] { Object::ProcessPendingDestroys(Time::timeAsDouble()); });
-    Lifecycle::Guard(Lifecycle::FlushGraveyard);
-    Lifecycle::Guard(UI::CanvasUpdate::PerformUpdate);
-    Lifecycle::Guard([] { RenderBackend::current().Render(); });
-    Lifecycle::Guard(RoutineScheduler::StepEndOfFrame);
-    Lifecycle::Guard([] { RenderBackend::current().EndOfFrame(); });
+    Debug::CatchAndLog(Time::AdvanceFrame);
+    Debug::CatchAndLog(PlatformEvents::Dispatch);
+    Debug::CatchAndLog(SceneManager::ActivatePendingLoads);
+    Debug::CatchAndLog(Lifecycle::RunStarts);
+    Debug::CatchAndLog(Lifecycle::RunUpdates);
+    Debug::CatchAndLog(MainThread::Pump);
+    Debug::CatchAndLog(RoutineScheduler::Step);
+    Debug::CatchAndLog(TweenEngine::Update);
+    Debug::CatchAndLog(Lifecycle::RunLateUpdates);
+    Debug::CatchAndLog([] { Object::ProcessPendingDestroys(Time::timeAsDouble()); });
+    Debug::CatchAndLog(Lifecycle::FlushGraveyard);
+    Debug::CatchAndLog(UI::CanvasUpdate::PerformUpdate);
+    Debug::CatchAndLog([] { RenderBackend::current().Render(); });
+    Debug::CatchAndLog(RoutineScheduler::StepEndOfFrame);
+    Debug::CatchAndLog([] { RenderBackend::current().EndOfFrame(); });
 }
 
 void Shutdown() {
@@ -68,9 +68,9 @@ void Shutdown() {
         Debug::LogError("Shutdown was called during a frame; the call is ignored.");
         return;
     }
-    Lifecycle::Guard(Lifecycle::SendQuit);
-    Lifecycle::Guard(Application::NotifyQuit);
-    Lifecycle::Guard([] { SceneManager::DestroyAll(true); });
+    Debug::CatchAndLog(Lifecycle::SendQuit);
+    Debug::CatchAndLog(Application::NotifyQuit);
+    Debug::CatchAndLog([] { SceneManager::DestroyAll(true); });
     Object::ClearPendingDestroys();
     Lifecycle::FlushGraveyard();
 }

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
@@ -51,18 +52,18 @@ void PlatformEvents::PostPause(bool paused) {
 void PlatformEvents::Dispatch() {
     auto pollers = State().pollers;
     for (auto& [id, poller] : pollers) {
-        Lifecycle::Guard(poller);
+        Debug::CatchAndLog(poller);
     }
-    Lifecycle::Guard(Input::BeginFrame);
+    Debug::CatchAndLog(Input::BeginFrame);
     auto pending = std::move(State().pending);
     State().pending.clear();
     for (const PendingEvent& event : pending) {
         if (event.isFocus) {
             Lifecycle::SendFocus(event.value);
-            Lifecycle::Guard([&] { Application::NotifyFocusChanged(event.value); });
+            Debug::CatchAndLog([&] { Application::NotifyFocusChanged(event.value); });
         } else {
             Lifecycle::SendPause(event.value);
-            Lifecycle::Guard([&] { Application::NotifyPause(event.value); });
+            Debug::CatchAndLog([&] { Application::NotifyPause(event.value); });
         }
     }
 }

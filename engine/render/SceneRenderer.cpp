@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Lifecycle.h"
+#include "engine/core/Debug.h"
 #include "engine/core/StaticReset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
@@ -97,7 +97,7 @@ void SceneRenderer::Render() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     for (Camera* camera : cameras) {
-        Lifecycle::Guard([camera] { RenderCamera(*camera); });
+        Debug::CatchAndLog([camera] { RenderCamera(*camera); });
     }
 
     std::vector<Overlay> overlays = Overlays().overlays;
@@ -107,7 +107,7 @@ void SceneRenderer::Render() {
         device.SetScissor(std::nullopt);
         Graphics::LoadPixelMatrix();
         for (const Overlay& overlay : overlays) {
-            Lifecycle::Guard(overlay.draw);
+            Debug::CatchAndLog(overlay.draw);
         }
         device.SetScissor(std::nullopt);
     }

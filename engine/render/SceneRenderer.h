@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/host/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 namespace Engine {
 

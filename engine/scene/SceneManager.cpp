@@ -233,11 +233,11 @@ void SceneManager::ActivatePendingLoads() {
         {
             ActivationBatch batch;
             auto builder = s.builders[operation->sceneName];
-            Lifecycle::Guard([&] { builder(); });
+            Debug::CatchAndLog([&] { builder(); });
             made->isLoaded = true;
             s.building = nullptr;
         }
-        Lifecycle::Guard([&] { s.sceneLoaded.Invoke(Scene(made->handle)); });
+        Debug::CatchAndLog([&] { s.sceneLoaded.Invoke(Scene(made->handle)); });
         operation->Finish();
     }
 }

@@ -107,6 +107,24 @@ bool ReadyInStep(Record& record, int frame) {
     return true;
 }
 
+// One phase's walk: every routine that is neither finished nor running right now; those whose owner is gone are
+// finished instead of visited. The list may grow during the walk.
+template <class Visit> void ForEachLive(Visit visit) {
+    BusyScope busy;
+    auto& records = State().records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        Record& r = *records[i];
+        if (r.finished || r.running) {
+            continue;
+        }
+        if (OwnerGone(r)) {
+            Finish(r);
+            continue;
+        }
+        visit(r);
+    }
+}
+
 } // namespace
 
 RoutineHandle RoutineScheduler::Start(Ref<Object> owner, Routine routine) {
@@ -173,20 +191,10 @@ size_t RoutineScheduler::Count() {
 
 void RoutineScheduler::Step() {
     int frame = Time::frameCount();
-    BusyScope busy;
-    auto& records = State().records;
     // Routines started during the walk are appended and skipped: they ran when they were started.
-    for (size_t i = 0; i < records.size(); ++i) {
-        Record& r = *records[i];
-        if (r.finished || r.running) {
-            continue;
-        }
-        if (OwnerGone(r)) {
-            Finish(r);
-            continue;
-        }
+    ForEachLive([frame](Record& r) {
         if (r.lastStepFrame >= frame) {
-            continue;
+            return;
         }
         bool ready = false;
         try {
@@ -194,34 +202,24 @@ void RoutineScheduler::Step() {
         } catch (...) {
             Finish(r);
             detail::LogTaskException(std::current_exception());
-            continue;
+            return;
         }
         if (ready) {
             r.lastStepFrame = frame;
             Resume(r);
         }
-    }
+    });
 }
 
 void RoutineScheduler::StepEndOfFrame() {
     int frame = Time::frameCount();
-    BusyScope busy;
-    auto& records = State().records;
-    for (size_t i = 0; i < records.size(); ++i) {
-        Record& r = *records[i];
-        if (r.finished || r.running) {
-            continue;
-        }
-        if (OwnerGone(r)) {
-            Finish(r);
-            continue;
-        }
+    ForEachLive([frame](Record& r) {
         if (r.run.wait.kind != Kind::EndOfFrame || r.lastEndFrame >= frame) {
-            continue;
+            return;
         }
         r.lastEndFrame = frame;
         Resume(r);
-    }
+    });
 }
 
 void RoutineScheduler::Clear() {

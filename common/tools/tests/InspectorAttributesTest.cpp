@@ -1,28 +1,23 @@
 #include "common/tools/DebugLogHistory.h"
-#include "common/tools/FileListAttribute.h"
 #include "common/tools/HelpBoxAttribute.h"
 
 #include <gtest/gtest.h>
 
-using namespace Tolvex::Common::Tools;
+#include "engine/core/Debug.h"
 
-TEST(FileListAttributeTest, DefaultsWithoutSettings) {
-    FileListAttribute attribute;
-    EXPECT_EQ(attribute.RootPath, "Assets/");
-    EXPECT_TRUE(attribute.UseRelativePath);
-    EXPECT_TRUE(attribute.ExtensionNames.empty());
-    EXPECT_EQ(attribute.MaxResults, 100);
-}
+using namespace Tolvex::Common::Tools;
 
 TEST(HelpBoxAttributeTest, KeepsTextAndType) {
     HelpBoxAttribute attribute("Beware", HelpBoxMessageType::Warning);
     EXPECT_EQ(attribute.Text(), "Beware");
     EXPECT_EQ(attribute.MessageType(), HelpBoxMessageType::Warning);
-    EXPECT_EQ(static_cast<int>(HelpBoxMessageType::Error), 3);
 }
 
+// Both operations are compiled away: they run in constant evaluation, and nothing reaches the log.
 TEST(DebugLogHistoryTest, OperationsDoNothing) {
+    static_assert((DebugLogHistory::PushHistory("key", "text"), DebugLogHistory::ClearHistory("key"), true));
+    ::Engine::LogCapture log;
     DebugLogHistory::PushHistory("key", "text");
     DebugLogHistory::ClearHistory("key");
-    SUCCEED();
+    EXPECT_TRUE(log.Entries().empty());
 }

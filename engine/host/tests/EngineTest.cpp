@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/host/Engine.h"
 #include "engine/host/PlatformEvents.h"
-#include "engine/host/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/tasks/MainThread.h"
 #include "engine/tasks/Waits.h"
 #include "engine/testing/EngineFixture.h"

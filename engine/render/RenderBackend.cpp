@@ -1,4 +1,4 @@
-#include "engine/host/RenderBackend.h"
+#include "engine/render/RenderBackend.h"
 
 namespace Engine {
 namespace {
