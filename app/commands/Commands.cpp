@@ -14,9 +14,14 @@ CommandRun AddVideoCommand(CLI::App& parent, const GameOptions& options);
 
 namespace {
 
+// One row per command, each with its line comment so that clang-format keeps one row per line.
 constexpr Command kCommands[] = {
-    {"chart", AddChartCommand},       {"crypt", AddCryptCommand},     {"prefs", AddPrefsCommand},
-    {"progress", AddProgressCommand}, {"version", AddVersionCommand}, {"video", AddVideoCommand},
+    {"chart", AddChartCommand},       // check, print or encode chart files
+    {"crypt", AddCryptCommand},       // the game's string encryption
+    {"prefs", AddPrefsCommand},       // the player's preferences
+    {"progress", AddProgressCommand}, // show and change the player's progress
+    {"version", AddVersionCommand},   // the version the game reports
+    {"video", AddVideoCommand},       // what the video player makes of a clip
 };
 
 } // namespace
