@@ -85,7 +85,7 @@ std::vector<std::byte> ReadFile(const std::filesystem::path& path) {
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
     : Object(std::move(name)), _channels(channels), _frequency(frequency),
       _frames(static_cast<int>(samples.size() / static_cast<size_t>(channels))), _loadState(AudioDataLoadState::Loaded),
-      _data(std::make_shared<AudioSampleData>()) {
+      _data(std::make_shared<PcmBuffer>()) {
     _data->frames = _frames;
     _data->rate = frequency;
     _data->samples = std::move(samples);
@@ -189,7 +189,7 @@ bool AudioClip::SetData(std::span<const float> data, int offsetFrames) {
     }
     if (_data.use_count() > 1) {
         // Voices may be reading the current data: write into a copy and let them finish with the old one.
-        auto copy = std::make_shared<AudioSampleData>();
+        auto copy = std::make_shared<PcmBuffer>();
         copy->frames = _data->frames;
         copy->rate = _data->rate;
         copy->samples = _data->samples;
@@ -205,7 +205,7 @@ bool AudioClip::SetData(std::span<const float> data, int offsetFrames) {
     return true;
 }
 
-std::shared_ptr<AudioSampleData> AudioClip::PlaybackData(int32_t rate) const {
+std::shared_ptr<PcmBuffer> AudioClip::PlaybackData(int32_t rate) const {
     if (_frames == 0) {
         return nullptr;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioSampleData.h"
+#include "engine/audio/PcmBuffer.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
@@ -56,7 +56,7 @@ public:
 
     // The clip as the mixer plays it: stereo at `rate`, made on first use and kept (converted with libsoxr when the
     // rates differ; a stereo clip at that rate is played from its own data). Null for an empty clip.
-    std::shared_ptr<AudioSampleData> PlaybackData(int32_t rate) const;
+    std::shared_ptr<PcmBuffer> PlaybackData(int32_t rate) const;
 
     // Makes Resources read clips from .wav, .ogg, .flac and .mp3 files; called on the first load of a clip.
     static void RegisterAssetType();
@@ -69,8 +69,8 @@ private:
     int _frames = 0;
     AudioDataLoadState _loadState = AudioDataLoadState::Unloaded;
     // The clip's own samples; shared with voices that play it, so it is copied before a write while shared.
-    std::shared_ptr<AudioSampleData> _data;
-    mutable std::shared_ptr<AudioSampleData> _playback;
+    std::shared_ptr<PcmBuffer> _data;
+    mutable std::shared_ptr<PcmBuffer> _playback;
 };
 
 } // namespace Engine

@@ -18,20 +18,8 @@ bool AudioMixer::Owns(VoiceId voice) const {
     return slot >= 0 && slot < kMaxVoices && _owners[slot] == voice;
 }
 
-bool AudioMixer::Send(const Command& command) {
-    const size_t head = _head.load(std::memory_order_relaxed);
-    if (head - _tail.load(std::memory_order_acquire) == kQueueCapacity) {
-        return false;
-    }
-    _queue[head % kQueueCapacity] = command;
-    _head.store(head + 1, std::memory_order_release);
-    return true;
-}
-
 void AudioMixer::Sweep() {
-    std::erase_if(_held, [](const std::shared_ptr<AudioSampleData>& data) {
-        return data->voiceUses.load(std::memory_order_acquire) == 0;
-    });
+    DropUnusedBuffers(_held);
     // A slot whose voice ended by itself is free again.
     for (int slot = 0; slot < kMaxVoices; ++slot) {
         if (_owners[slot] != 0 && _reports[slot].ended.load(std::memory_order_acquire) == _owners[slot]) {
@@ -67,7 +55,7 @@ AudioMixer::VoiceId AudioMixer::Play(const Start& start) {
     command.filterCount = static_cast<uint8_t>(std::min<size_t>(start.filters.size(), kMaxFilters));
     std::copy_n(start.filters.begin(), command.filterCount, command.filters.begin());
     start.data->voiceUses.fetch_add(1, std::memory_order_relaxed);
-    if (!Send(command)) {
+    if (!_queue.Push(command)) {
         start.data->voiceUses.fetch_sub(1, std::memory_order_relaxed);
         return 0;
     }
@@ -88,7 +76,7 @@ void AudioMixer::Stop(VoiceId voice) {
     command.slot = static_cast<uint8_t>(SlotOf(voice));
     command.id = voice;
     // Stops are never dropped: the queue only fills when nothing renders, and then nothing is heard either.
-    Send(command);
+    _queue.Push(command);
     _owners[command.slot] = 0;
     Sweep();
 }
@@ -116,7 +104,7 @@ void AudioMixer::SetPaused(VoiceId voice, bool paused) {
     std::lock_guard lock(_mutex);
     if (Owns(voice)) {
         Command command = VoiceCommand(voice, paused ? Command::Kind::Pause : Command::Kind::Resume);
-        Send(command);
+        _queue.Push(command);
     }
 }
 
@@ -125,7 +113,7 @@ void AudioMixer::SetVolume(VoiceId voice, float volume) {
     if (Owns(voice)) {
         Command command = VoiceCommand(voice, Command::Kind::Volume);
         command.volume = volume;
-        Send(command);
+        _queue.Push(command);
     }
 }
 
@@ -134,7 +122,7 @@ void AudioMixer::SetLoop(VoiceId voice, bool loop) {
     if (Owns(voice)) {
         Command command = VoiceCommand(voice, Command::Kind::Loop);
         command.loop = loop;
-        Send(command);
+        _queue.Push(command);
     }
 }
 
@@ -144,7 +132,7 @@ void AudioMixer::Seek(VoiceId voice, int64_t position) {
         Command command = VoiceCommand(voice, Command::Kind::Seek);
         command.position = std::max<int64_t>(position, 0);
         command.serial = _nextSerial++;
-        if (Send(command)) {
+        if (_queue.Push(command)) {
             _startPositions[command.slot] = command.position;
             _serials[command.slot] = command.serial;
         }
@@ -157,7 +145,7 @@ void AudioMixer::SetFilters(VoiceId voice, std::span<const BiquadFilter::Coeffic
         Command command = VoiceCommand(voice, Command::Kind::Filters);
         command.filterCount = static_cast<uint8_t>(std::min<size_t>(filters.size(), kMaxFilters));
         std::copy_n(filters.begin(), command.filterCount, command.filters.begin());
-        Send(command);
+        _queue.Push(command);
     }
 }
 
@@ -263,7 +251,7 @@ void AudioMixer::MixVoice(Voice& voice, int slot, float* out, int frames, int64_
         }
         offset = static_cast<int>(voice.startFrame - blockStart);
     }
-    const AudioSampleData& data = *voice.data;
+    const PcmBuffer& data = *voice.data;
     while (offset < frames && voice.id != 0) {
         const int chunk = std::min(frames - offset, kChunk);
         int made = 0;
@@ -303,12 +291,7 @@ void AudioMixer::MixVoice(Voice& voice, int slot, float* out, int frames, int64_
 void AudioMixer::Render(float* out, int frames) {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
     const int64_t blockStart = _frames.load(std::memory_order_relaxed);
-    size_t tail = _tail.load(std::memory_order_relaxed);
-    const size_t head = _head.load(std::memory_order_acquire);
-    for (; tail != head; ++tail) {
-        Apply(_queue[tail % kQueueCapacity]);
-    }
-    _tail.store(tail, std::memory_order_release);
+    _queue.Consume([this](const Command& command) { Apply(command); });
 
     for (int slot = 0; slot < kMaxVoices; ++slot) {
         Voice& voice = _voices[slot];
@@ -324,15 +307,11 @@ void AudioMixer::Render(float* out, int frames) {
 }
 
 void AudioMixer::Drain() {
-    size_t tail = _tail.load(std::memory_order_relaxed);
-    const size_t head = _head.load(std::memory_order_acquire);
-    for (; tail != head; ++tail) {
-        const Command& command = _queue[tail % kQueueCapacity];
+    _queue.Consume([](const Command& command) {
         if (command.kind == Command::Kind::Play) {
             command.data->voiceUses.fetch_sub(1, std::memory_order_release);
         }
-    }
-    _tail.store(tail, std::memory_order_release);
+    });
     for (Voice& voice : _voices) {
         if (voice.id != 0) {
             EndVoice(voice);

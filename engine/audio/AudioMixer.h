@@ -8,8 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/audio/AudioSampleData.h"
+#include "engine/audio/AudioCommandRing.h"
 #include "engine/audio/BiquadFilter.h"
+#include "engine/audio/PcmBuffer.h"
 
 namespace Engine {
 
@@ -24,7 +25,7 @@ public:
     using VoiceId = uint32_t; // 0: no voice
 
     struct Start {
-        std::shared_ptr<AudioSampleData> data{};
+        std::shared_ptr<PcmBuffer> data{};
         float volume = 1.0f;
         bool loop = false;
         int64_t position = 0;    // frames into the data
@@ -72,7 +73,7 @@ private:
         VoiceId id = 0;
         uint32_t serial = 0; // Play, Seek: tells the callers when the new position has been taken
         float volume = 1.0f;
-        AudioSampleData* data = nullptr;
+        PcmBuffer* data = nullptr;
         int64_t position = 0;
         int64_t startFrame = -1;
         std::array<BiquadFilter::Coefficients, kMaxFilters> filters{};
@@ -80,7 +81,7 @@ private:
 
     struct Voice {
         VoiceId id = 0;
-        AudioSampleData* data = nullptr;
+        PcmBuffer* data = nullptr;
         int64_t position = 0;
         int64_t startFrame = -1;
         float volume = 1.0f;
@@ -107,7 +108,6 @@ private:
     bool Owns(VoiceId voice) const;
     // A command for one voice, addressed to its slot.
     static Command VoiceCommand(VoiceId voice, Command::Kind kind);
-    bool Send(const Command& command);
     void Sweep();
     void Apply(const Command& command);
     void EndVoice(Voice& voice);
@@ -126,10 +126,8 @@ private:
     std::array<uint32_t, kMaxVoices> _serials{};
     uint32_t _nextSerial = 1;
     uint32_t _nextGeneration = 1;
-    std::vector<std::shared_ptr<AudioSampleData>> _held;
-    std::array<Command, kQueueCapacity> _queue{};
-    alignas(64) std::atomic<size_t> _head{0};
-    alignas(64) std::atomic<size_t> _tail{0};
+    std::vector<std::shared_ptr<PcmBuffer>> _held;
+    AudioCommandRing<Command, kQueueCapacity> _queue;
 
     // Audio side.
     std::array<Voice, kMaxVoices> _voices{};

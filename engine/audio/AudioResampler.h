@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/audio/AudioSampleData.h"
+#include "engine/audio/PcmBuffer.h"
 
 namespace Engine {
 
@@ -12,8 +12,8 @@ namespace Engine {
 // keeps pitch and length (round(frames x toRate / fromRate) frames).
 class AudioResampler {
 public:
-    static std::shared_ptr<AudioSampleData> ToStereo(const float* samples, int64_t frames, int channels,
-                                                     int32_t fromRate, int32_t toRate);
+    static std::shared_ptr<PcmBuffer> ToStereo(const float* samples, int64_t frames, int channels, int32_t fromRate,
+                                               int32_t toRate);
 };
 
 } // namespace Engine

@@ -102,10 +102,7 @@ void Mixer::Render(float* out, int32_t frames) {
     const int64_t blockStart = _frames.load(std::memory_order_relaxed);
     const int64_t blockEnd = blockStart + frames;
 
-    Command command;
-    while (_queue.Pop(command)) {
-        Apply(command, blockStart);
-    }
+    _queue.Consume([this, blockStart](const Command& command) { Apply(command, blockStart); });
 
     float gains[kMixerCount];
     for (int m = 0; m < kMixerCount; ++m) {
@@ -139,10 +136,7 @@ void Mixer::Render(float* out, int32_t frames) {
 }
 
 void Mixer::Drain() {
-    Command command;
-    while (_queue.Pop(command)) {
-        Forget(command);
-    }
+    _queue.Consume([this](const Command& command) { Forget(command); });
     while (_voiceCount > 0) {
         EndVoice(_voiceCount - 1);
     }

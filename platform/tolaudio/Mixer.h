@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/tolaudio/CommandQueue.h"
-#include "platform/tolaudio/PcmBuffer.h"
+#include "engine/audio/AudioCommandRing.h"
+#include "engine/audio/PcmBuffer.h"
 
 namespace TolAudio {
+
+using Engine::PcmBuffer;
 
 constexpr uint16_t kAutoChannel = 0xFFFF;
 constexpr uint16_t kFirstAutoChannel = 0x8000;
@@ -76,7 +78,7 @@ private:
     const std::atomic<float>* _mixerGains;
     std::atomic<double>* _publishedClock;
     std::atomic<int64_t> _frames{0};
-    CommandQueue<Command, kQueueCapacity> _queue;
+    Engine::AudioCommandRing<Command, kQueueCapacity> _queue;
     std::array<Voice, kMaxVoices> _voices{};
     int _voiceCount = 0;
     std::unique_ptr<std::atomic<uint32_t>[]> _claims;

@@ -21,9 +21,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/PcmResample.h"
 #include "platform/tolaudio/Mixer.h"
 #include "platform/tolaudio/Output.h"
-#include "platform/tolaudio/Resampler.h"
 
 namespace {
 
@@ -33,7 +33,6 @@ using TolAudio::kFirstAutoChannel;
 using TolAudio::kMixerCount;
 using TolAudio::Output;
 using TolAudio::PcmBuffer;
-using TolAudio::Resampler;
 
 constexpr int32_t kMinRate = 1000;
 constexpr int32_t kMaxRate = 768000;
@@ -94,9 +93,7 @@ uint32_t ChannelKey(uint16_t mixer, uint16_t channel) {
 }
 
 void Sweep(Library& lib) {
-    std::erase_if(lib.retired, [](const std::shared_ptr<PcmBuffer>& buffer) {
-        return buffer->voiceUses.load(std::memory_order_acquire) == 0;
-    });
+    Engine::DropUnusedBuffers(lib.retired);
 }
 
 void Retire(Library& lib, std::shared_ptr<PcmBuffer> buffer) {
@@ -112,7 +109,7 @@ std::shared_ptr<PcmBuffer> MakeBuffer(const float* samples, int32_t frames, int3
         return nullptr;
     }
     const int32_t target = Lib().targetRate.load(std::memory_order_acquire);
-    if (Resampler::ConvertedLength(frames, rate, target) > kMaxFrames) {
+    if (Engine::PcmResample::ConvertedLength(frames, rate, target) > kMaxFrames) {
         return nullptr;
     }
     try {
@@ -125,7 +122,7 @@ std::shared_ptr<PcmBuffer> MakeBuffer(const float* samples, int32_t frames, int3
         } else {
             buffer->samples.assign(count, 0.0f);
         }
-        return rate == target ? buffer : Resampler::Convert(*buffer, target);
+        return rate == target ? buffer : Engine::PcmResample::Convert(buffer->samples.data(), frames, rate, target);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -181,7 +178,8 @@ uint16_t StartVoice(TolAudio_Handle audio, StartKind kind, double time, float vo
         // Made for an output of another rate: convert it here, on the caller's thread, never in the callback.
         std::shared_ptr<PcmBuffer> converted;
         try {
-            converted = Resampler::Convert(*sound.buffer, rate);
+            converted = Engine::PcmResample::Convert(sound.buffer->samples.data(), sound.buffer->frames,
+                                                     sound.buffer->rate, rate);
         } catch (const std::bad_alloc&) {
         }
         if (converted == nullptr) {

@@ -12,8 +12,8 @@ namespace {
 constexpr int kRate = 48000;
 
 // Frame i holds (i + 1, -(i + 1)).
-std::shared_ptr<AudioSampleData> Ramp(int frames) {
-    auto data = std::make_shared<AudioSampleData>();
+std::shared_ptr<PcmBuffer> Ramp(int frames) {
+    auto data = std::make_shared<PcmBuffer>();
     data->rate = kRate;
     data->frames = frames;
     for (int i = 0; i < frames; ++i) {
@@ -107,7 +107,7 @@ TEST_F(AudioMixerTest, StopEndsAtOnceAndFreesTheVoiceForAnother) {
 }
 
 TEST_F(AudioMixerTest, FiltersRunOnTheVoice) {
-    auto data = std::make_shared<AudioSampleData>();
+    auto data = std::make_shared<PcmBuffer>();
     data->rate = kRate;
     data->frames = 4800;
     for (int i = 0; i < 4800; ++i) {
@@ -127,7 +127,7 @@ TEST_F(AudioMixerTest, FiltersRunOnTheVoice) {
 }
 
 TEST_F(AudioMixerTest, DataOutlivesItsOwnerWhileAVoicePlaysIt) {
-    std::weak_ptr<AudioSampleData> watch;
+    std::weak_ptr<PcmBuffer> watch;
     {
         auto data = Ramp(1000);
         watch = data;
