@@ -83,6 +83,16 @@ struct TestClip {
         return -1;
     }
 
+    // The clip with every key frame claiming pictures 5000 wide (the container still says 64).
+    static std::string TooWide(const std::string& clip) {
+        const std::string keyFrame("\x9d\x01\x2a\x40\x00\x40\x00", 7);
+        std::string out = clip;
+        for (size_t at = out.find(keyFrame); at != std::string::npos; at = out.find(keyFrame, at + 1)) {
+            out.replace(at + 3, 2, "\x88\x13");
+        }
+        return out;
+    }
+
     // The bytes of a file.
     static std::string Bytes(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);

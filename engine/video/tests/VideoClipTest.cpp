@@ -122,5 +122,17 @@ TEST_F(VideoClipTest, RefusesMissingTruncatedForeignAndIndirectFiles) {
     }
 }
 
+TEST_F(VideoClipTest, RefusesPicturesAbove4096) {
+    std::ofstream(folder / "wide.webm", std::ios::binary) << TestClip::TooWide(TestClip::Bytes(file));
+    VideoDecoder decoder(folder / "wide.webm");
+    std::vector<uint8_t> rgba;
+    try {
+        decoder.Read(0, rgba);
+        ADD_FAILURE() << "a 5000 pixel wide picture was decoded";
+    } catch (const VideoDecodeError& e) {
+        EXPECT_NE(std::string(e.what()).find("5000x64 is outside 4096x4096"), std::string::npos) << e.what();
+    }
+}
+
 } // namespace
 } // namespace Engine

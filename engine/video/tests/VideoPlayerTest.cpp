@@ -263,16 +263,35 @@ TEST_F(VideoPlayerTest, WithoutDecodingTimeFramesAndEventsRunTheSame) {
     EXPECT_EQ(player->texture(), nullptr);
 }
 
+TEST_F(VideoPlayerTest, GameTimeFollowsTheTimeScaleAndUnscaledTimeDoesNot) {
+    Time::SetTimeScale(0.5f);
+    for (auto mode : {VideoTimeUpdateMode::GameTime, VideoTimeUpdateMode::UnscaledGameTime}) {
+        SCOPED_TRACE(mode == VideoTimeUpdateMode::GameTime ? "game time" : "unscaled game time");
+        player->Stop();
+        raised.clear();
+        player->SetClip(VideoClip::FromFile(file));
+        player->SetTimeUpdateMode(mode);
+        player->Play();
+        ASSERT_TRUE(StepUntil([&] { return player->isPlaying(); }, 10));
+        const double start = Time::unscaledTimeAsDouble();
+        ASSERT_TRUE(StepUntil([&] { return !player->isPlaying(); }, 400));
+        const double seconds = Time::unscaledTimeAsDouble() - start;
+        EXPECT_NEAR(seconds, mode == VideoTimeUpdateMode::GameTime ? 4.0 : 2.0, 1.0 / 60 + 1e-6);
+    }
+}
+
 TEST_F(VideoPlayerTest, BadFilesRaiseOneErrorEachAndNeverPlay) {
     const std::string bytes = TestClip::Bytes(file);
     std::ofstream(folder / "half.webm", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     std::ofstream(folder / "text.webm") << "not a video";
+    std::ofstream(folder / "wide.webm", std::ios::binary) << TestClip::TooWide(bytes);
     // A clip that probed well, whose file is gone by the time it plays.
     std::filesystem::copy_file(file, folder / "gone.webm");
     auto gone = VideoClip::FromFile(folder / "gone.webm");
     std::filesystem::remove(folder / "gone.webm");
-    for (const auto& clip : {VideoClip::FromFile(folder / "missing.webm"), VideoClip::FromFile(folder / "half.webm"),
-                             VideoClip::FromFile(folder / "text.webm"), gone}) {
+    for (const auto& clip :
+         {VideoClip::FromFile(folder / "missing.webm"), VideoClip::FromFile(folder / "half.webm"),
+          VideoClip::FromFile(folder / "text.webm"), VideoClip::FromFile(folder / "wide.webm"), gone}) {
         SCOPED_TRACE(clip->originalPath().string());
         raised.clear();
         errors.clear();
