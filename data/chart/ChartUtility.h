@@ -24,10 +24,12 @@ namespace ORVANE::Utils {
 //
 // Besides the format's own rules, a chart is refused when what it declares cannot be played: an array with slots no
 // data line filled (custom easing curves excepted), a track without notes or layers, no tempo or a tempo of 0 or
-// below, a beat read before the tempo map is complete, a binding that names no track or (for movement and
-// judgement) closes a cycle, or counts that the text cannot hold (the slots declared by all count headers together,
-// and the custom curve array, are bounded by the number of lines of the text). A chart without a note-count line or
-// with a count of 0 or below counts its notes that are not fake.
+// below or infinite, a beat, hold length or obsolete offset that is infinite or NaN, a beat whose time lies beyond
+// the float range, a beat read before the tempo map is complete, a note (of either format) on a track that does not
+// exist, a binding that names no track or (for movement and judgement) closes a cycle, counts that the text cannot
+// hold (the slots declared by all count headers together, and the custom curve array, are bounded by the number of
+// lines of the text), or a text over MaxChartSize. A chart without a note-count line or with a count of 0 or below
+// counts its notes that are not fake.
 class ChartUtility {
 public:
     // Line markers of the current format. A marker followed by Length makes a count header.
