@@ -1,7 +1,7 @@
 // Cost of reading a dense chart in the stored current format, beside a plain split of the same text.
 //
 // The chart: 64 tracks, 50,000 notes, and on every track 12 event layers of 200 events each (layer k holds events
-// of kind k), three tempo sections and a camera. Reading should cost at most 3 times the split of the text into
+// of kind k), three tempo sections and a camera. Reading should cost at most 2.5 times the split of the text into
 // lines and of each line into its fields, the work any line reader does before it reads a number.
 #include <benchmark/benchmark.h>
 
