@@ -5,7 +5,8 @@
 //
 //     orvane_artgen CONTENT_DIR
 //
-// Level illustrations are 1920x1080 and their small forms 512x288; avatars and character switches 256x256.
+// Level illustrations and loading pictures are 1920x1080 and the illustrations' small forms 512x288; avatars and
+// character switches 256x256.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -23,6 +24,7 @@
 
 #include "tools/content/ArtCanvas.h"
 #include "tools/content/PackPlan.h"
+#include "tools/content/UiPlan.h"
 
 namespace {
 
@@ -201,6 +203,48 @@ void Skin(const fs::path& folder) {
     applique.Save(folder / "BG_Applique.png", true);
 }
 
+// A loading picture: the pack's field with prisms and light, darkened towards the bottom where the tips are shown.
+void LoadingPicture(const ORVANE::Tools::LoadingPicturePlan& plan, const fs::path& file) {
+    Canvas canvas(1920, 1080);
+    Scene(canvas, plan.seed, Hex(plan.colours[0]), Hex(plan.colours[1]), Hex(plan.colours[2]), plan.prisms);
+    const Colour deep = Hex(0x0B0E17);
+    for (int y = 700; y < canvas.h; ++y) {
+        const float t = static_cast<float>(y - 700) / static_cast<float>(canvas.h - 700);
+        for (int x = 0; x < canvas.w; ++x) {
+            canvas.Blend(x, y, deep, 0.75f * t * t * (3 - 2 * t));
+        }
+    }
+    canvas.Save(file, false);
+}
+
+// An avatar: one luminous prism of the avatar's accent on a glass tile.
+void Avatar(const ORVANE::Tools::AvatarPlan& plan, const fs::path& file) {
+    Canvas canvas(256, 256);
+    const Colour accent = Hex(plan.accent);
+    canvas.Gradient(Hex(0x1A2234), Hex(0x0B0E17), 1.1f);
+    std::mt19937 rng(plan.seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    canvas.Glow(128, 120, 150, accent, 0.22f);
+    const float turn = -1.5708f + (unit(rng) - 0.5f) * 0.4f;
+    std::vector<std::array<float, 2>> points;
+    for (int k = 0; k < plan.sides; ++k) {
+        const float a = turn + 6.2832f * static_cast<float>(k) / static_cast<float>(plan.sides);
+        points.push_back({128 + std::cos(a) * 78, 132 + std::sin(a) * 78});
+    }
+    canvas.Polygon(points, Lerp(Hex(0x1A2234), accent, 0.55f), 0.85f);
+    canvas.Outline(points, 3.0f, Lerp(Hex(0xEAF2FF), accent, 0.35f), 0.8f);
+    // The light the prism splits: a fan of spectral rays from its lowest corner.
+    const auto low =
+        *std::max_element(points.begin(), points.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    for (int k = 0; k < 6; ++k) {
+        const float a = 0.9f + 0.16f * static_cast<float>(k) + (unit(rng) - 0.5f) * 0.05f;
+        canvas.Ray(low[0], low[1], low[0] + std::cos(a) * 90, low[1] + std::sin(a) * 90, 3.0f,
+                   Spectrum(static_cast<float>(k) / 6.0f), 0.4f);
+    }
+    canvas.Outline({{3, 3}, {253, 3}, {253, 253}, {3, 253}}, 2.0f, Hex(0xEAF2FF), 0.25f);
+    canvas.Save(file, false);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -236,6 +280,14 @@ int main(int argc, char** argv) {
         Character(fonts, content / "Characters" / "lumen", 61u, Hex(0x4FE3FF), "Lumen");
         Character(fonts, content / "Characters" / "prisma", 62u, Hex(0xFF4FD8), "Prisma");
         Skin(content / "Skins" / "Default");
+
+        const auto& pictures = ORVANE::Tools::LoadingPictures();
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            LoadingPicture(pictures[i], content / "UI" / "Loading" / ("Loading_" + std::to_string(i) + ".png"));
+        }
+        for (const auto& avatar : ORVANE::Tools::PackAvatars()) {
+            Avatar(avatar, content / "User" / "Avatars" / (std::string(avatar.key) + ".png"));
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvane_artgen: %s\n", e.what());
         status = 1;

@@ -1,0 +1,285 @@
+// `orvane ui layout`: the game's shared screen machinery run headless, for reviewers and tests. `layout` builds one
+// layout component at a given screen size and prints what it wrote.
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "app/AppCommands.h"
+#include "engine/core/Config.h"
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/host/AppPaths.h"
+#include "engine/host/Engine.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tasks/MainThread.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UINode.h"
+#include "ui/components/AutoAnchorPos.h"
+#include "ui/components/AutoAnchorScale.h"
+#include "ui/components/AutoBackGround.h"
+#include "ui/components/AutoChangeScale.h"
+#include "ui/components/AutoMatchSize.h"
+#include "ui/components/AutoSafeArea.h"
+#include "ui/components/SafeAreaUtility.h"
+
+namespace Orvane::App {
+namespace {
+
+using nlohmann::ordered_json;
+using namespace ORVANE::GameUI::Global::Components;
+
+// The component's fields from the JSON object, by name; a field that is absent keeps the component's default.
+class Fields {
+public:
+    explicit Fields(const ordered_json& json) : _json(json) {}
+
+    void Read(const char* name, bool& value) {
+        if (const ordered_json* field = Take(name)) {
+            if (!field->is_boolean()) {
+                throw Wrong(name, "true or false");
+            }
+            value = field->get<bool>();
+        }
+    }
+    void Read(const char* name, float& value) {
+        if (const ordered_json* field = Take(name)) {
+            value = Number(*field, name, "a number");
+        }
+    }
+    void Read(const char* name, Engine::Vector2& value) {
+        if (const ordered_json* field = Take(name)) {
+            value = {Part(*field, name, 0, "x", 2), Part(*field, name, 1, "y", 2)};
+        }
+    }
+    void Read(const char* name, Engine::Vector3& value) {
+        if (const ordered_json* field = Take(name)) {
+            value = {Part(*field, name, 0, "x", 3), Part(*field, name, 1, "y", 3), Part(*field, name, 2, "z", 3)};
+        }
+    }
+    void Read(const char* name, AutoAnchorScale::Type& value) {
+        if (const ordered_json* field = Take(name)) {
+            if (*field == "SizeDelta" || *field == 0) {
+                value = AutoAnchorScale::Type::SizeDelta;
+            } else if (*field == "LocalScale" || *field == 1) {
+                value = AutoAnchorScale::Type::LocalScale;
+            } else {
+                throw Wrong(name, "\"SizeDelta\" or \"LocalScale\" (0 or 1)");
+            }
+        }
+    }
+    // Every member of the object was a field of the component (and "type").
+    void CheckAllRead(const std::string& type) const {
+        for (const auto& [key, value] : _json.items()) {
+            if (key != "type" && !_read.contains(key)) {
+                throw std::runtime_error(type + " has no field \"" + key + "\"");
+            }
+        }
+    }
+
+private:
+    const ordered_json* Take(const char* name) {
+        _read.insert(name);
+        const auto found = _json.find(name);
+        return found == _json.end() ? nullptr : &*found;
+    }
+    static std::runtime_error Wrong(const std::string& name, const std::string& what) {
+        return std::runtime_error("the field \"" + name + "\" must be " + what);
+    }
+    static float Number(const ordered_json& value, const std::string& name, const std::string& what) {
+        if (!value.is_number()) {
+            throw Wrong(name, what);
+        }
+        return value.get<float>();
+    }
+    // A vector is an array [x, y(, z)] or an object {"x": .., "y": ..(, "z": ..)}.
+    static float Part(const ordered_json& value, const std::string& name, size_t index, const char* key,
+                      size_t count) {
+        const std::string what = count == 2 ? "[x, y] or {\"x\", \"y\"}" : "[x, y, z] or {\"x\", \"y\", \"z\"}";
+        if (value.is_array() && value.size() == count) {
+            return Number(value[index], name, what);
+        }
+        if (value.is_object() && value.contains(key) && value.size() == count) {
+            return Number(value[key], name, what);
+        }
+        throw Wrong(name, what);
+    }
+
+    const ordered_json& _json;
+    std::set<std::string> _read;
+};
+
+ordered_json ToJson(const Engine::Vector2& v) {
+    return {{"x", v.x}, {"y", v.y}};
+}
+ordered_json ToJson(const Engine::Vector3& v) {
+    return {{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
+
+// Adds the component named by "type" to the object, set from the fields; returns what prints its result.
+std::function<ordered_json()> AddComponent(Engine::GameObject* object, const ordered_json& spec) {
+    const std::string type = spec.at("type").get<std::string>();
+    Fields fields(spec);
+    auto* rect = dynamic_cast<Engine::RectTransform*>(object->transform());
+    std::function<ordered_json()> result;
+    if (type == "AutoAnchorPos") {
+        auto* c = object->AddComponent<AutoAnchorPos>();
+        fields.Read("originPos", c->originPos);
+        fields.Read("deltaLessRatio", c->deltaLessRatio);
+        fields.Read("deltaOverRatio", c->deltaOverRatio);
+        fields.Read("enableX", c->enableX);
+        fields.Read("enableY", c->enableY);
+        fields.Read("usingCustomRatio", c->usingCustomRatio);
+        fields.Read("customScreenRatio", c->customScreenRatio);
+        fields.Read("usingCustomOrigin", c->usingCustomOrigin);
+        fields.Read("customLessOrigin", c->customLessOrigin);
+        fields.Read("customOverOrigin", c->customOverOrigin);
+        fields.Read("usingSafeArea", c->usingSafeArea);
+        result = [rect] { return ordered_json{{"anchoredPosition", ToJson(rect->anchoredPosition())}}; };
+    } else if (type == "AutoAnchorScale") {
+        auto* c = object->AddComponent<AutoAnchorScale>();
+        fields.Read("usingType", c->usingType);
+        fields.Read("originScale", c->originScale);
+        fields.Read("deltaLessRatio", c->deltaLessRatio);
+        fields.Read("deltaOverRatio", c->deltaOverRatio);
+        fields.Read("enableX", c->enableX);
+        fields.Read("enableY", c->enableY);
+        fields.Read("usingCustomRatio", c->usingCustomRatio);
+        fields.Read("customScreenRatio", c->customScreenRatio);
+        fields.Read("usingSafeArea", c->usingSafeArea);
+        result = [rect, c] {
+            return c->usingType == AutoAnchorScale::Type::LocalScale
+                       ? ordered_json{{"localScale", ToJson(rect->localScale())}}
+                       : ordered_json{{"sizeDelta", ToJson(rect->sizeDelta())}};
+        };
+    } else if (type == "AutoBackGround") {
+        auto* c = object->AddComponent<AutoBackGround>();
+        fields.Read("factor", c->factor);
+        result = [rect] { return ordered_json{{"localScale", ToJson(rect->localScale())}}; };
+    } else if (type == "AutoChangeScale") {
+        auto* c = object->AddComponent<AutoChangeScale>();
+        fields.Read("originalScale", c->originalScale);
+        fields.Read("withWideScreen", c->withWideScreen);
+        fields.Read("withPadScreen", c->withPadScreen);
+        fields.Read("inverse", c->inverse);
+        fields.Read("inverse2", c->inverse2);
+        fields.Read("disableZ", c->disableZ);
+        result = [rect] { return ordered_json{{"localScale", ToJson(rect->localScale())}}; };
+    } else if (type == "AutoMatchSize") {
+        auto* c = object->AddComponent<AutoMatchSize>();
+        fields.Read("max", c->max);
+        fields.Read("min", c->min);
+        auto* scaler = object->GetComponent<Engine::UI::CanvasScaler>();
+        result = [scaler] { return ordered_json{{"matchWidthOrHeight", scaler->matchWidthOrHeight()}}; };
+    } else if (type == "AutoSafeArea") {
+        object->AddComponent<AutoSafeArea>();
+        result = [rect] {
+            return ordered_json{{"offsetMin", ToJson(rect->offsetMin())}, {"offsetMax", ToJson(rect->offsetMax())}};
+        };
+    } else {
+        throw std::runtime_error("unknown component type \"" + type +
+                                 "\"; give AutoAnchorPos, AutoAnchorScale, AutoBackGround, AutoChangeScale, "
+                                 "AutoMatchSize or AutoSafeArea");
+    }
+    fields.CheckAllRead(type);
+    return result;
+}
+
+// "WxH" with whole numbers of pixels, 0 allowed (a minimised window).
+std::pair<int, int> ParseScreen(const std::string& text) {
+    const auto x = text.find('x');
+    int width = -1, height = -1;
+    auto read = [](std::string_view part, int& value) {
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return !part.empty() && error == std::errc() && end == part.data() + part.size() && value >= 0 &&
+               value <= 100000;
+    };
+    if (x == std::string::npos || !read(std::string_view(text).substr(0, x), width) ||
+        !read(std::string_view(text).substr(x + 1), height)) {
+        throw std::runtime_error("--screen must be WIDTHxHEIGHT in pixels, such as 1920x1080 (got \"" + text + "\")");
+    }
+    return {width, height};
+}
+
+ordered_json ParseComponent(const std::string& text) {
+    ordered_json spec = ordered_json::parse(text, nullptr, false);
+    if (spec.is_discarded() || !spec.is_object()) {
+        throw std::runtime_error("--component must be a JSON object, such as {\"type\": \"AutoBackGround\"}");
+    }
+    if (!spec.contains("type") || !spec["type"].is_string()) {
+        throw std::runtime_error("--component needs a \"type\" naming the component");
+    }
+    return spec;
+}
+
+void StartTool(const GameOptions& options) {
+    const std::string content = Engine::Resources::FindContentRoot(options.contentDir);
+    const std::string data = Engine::Application::FindDataDir(options.dataDir);
+    Engine::AppPaths::Set(content, data);
+    Engine::MainThread::SetCurrentAsMain();
+    Engine::Application::InitDesktop(data);
+    Engine::Config::Load(content, data);
+    Engine::Resources::SetRoot(content);
+}
+
+int RunLayout(const GameOptions& options, const std::string& screen, const std::string& component) {
+    const auto [width, height] = ParseScreen(screen);
+    const ordered_json spec = ParseComponent(component);
+    StartTool(options);
+    Engine::HeadlessHost host;
+    Engine::Screen::SetSize(width, height);
+
+    std::function<ordered_json()> result;
+    std::string error;
+    Engine::SceneManager::Register("UILayout", [&] {
+        try {
+            Engine::GameObject* canvas = Engine::UI::UINode::Canvas("Canvas").Build(nullptr);
+            Engine::GameObject* target = canvas;
+            if (spec["type"] != "AutoMatchSize") {
+                target = Engine::UI::UINode::Empty(spec["type"].get<std::string>()).Build(canvas->transform());
+            }
+            result = AddComponent(target, spec);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    });
+    Engine::SceneManager::LoadScene("UILayout");
+    host.Step();
+    if (!error.empty()) {
+        Engine::Shutdown();
+        throw std::runtime_error(error);
+    }
+    const Engine::Rect safe = SafeAreaUtility::GetNowSafeArea();
+    const ordered_json out = {
+        {"screen", std::to_string(width) + "x" + std::to_string(height)},
+        {"deviceModel", SafeAreaUtility::DeviceModel()},
+        {"safeArea", {{"x", safe.x}, {"y", safe.y}, {"width", safe.width}, {"height", safe.height}}},
+        {"result", result()}};
+    Engine::Shutdown();
+    std::printf("%s\n", out.dump(2).c_str());
+    return 0;
+}
+
+const CommandRegistry::Registrar kUi{
+    "ui", [](CLI::App& parent, const GameOptions& options) {
+        auto* ui = parent.add_subcommand("ui", "Run the shared screen machinery headless and print what it does");
+        ui->require_subcommand(1);
+        auto screen = std::make_shared<std::string>();
+        auto component = std::make_shared<std::string>();
+        auto* layout = ui->add_subcommand("layout", "Build one layout component at a screen size, print its result");
+        layout->add_option("--screen", *screen, "The screen size in pixels, WIDTHxHEIGHT")->required();
+        layout->add_option("--component", *component, "The component as JSON: {\"type\": NAME, field: value ...}")
+            ->required();
+        return std::function<int()>([&options, screen, component] { return RunLayout(options, *screen, *component); });
+    }};
+
+} // namespace
+} // namespace Orvane::App

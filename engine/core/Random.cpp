@@ -1,0 +1,55 @@
+#include "engine/core/Random.h"
+
+#include <chrono>
+#include <random>
+#include <utility>
+
+#include "engine/core/StaticReset.h"
+
+namespace Engine {
+namespace {
+
+std::mt19937& Generator() {
+    static std::mt19937 generator;
+    static const bool seeded = [] {
+        auto fromClock = [] {
+            generator.seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        };
+        fromClock();
+        StaticReset::Register("Engine::Random", fromClock);
+        return true;
+    }();
+    (void)seeded;
+    return generator;
+}
+
+} // namespace
+
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) {
+        return minInclusive;
+    }
+    // The span is taken in 64 bits so the widest int range does not overflow.
+    const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    std::uniform_int_distribution<std::uint64_t> pick(0, span - 1);
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(pick(Generator())));
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    if (maxInclusive < minInclusive) {
+        std::swap(minInclusive, maxInclusive);
+    }
+    return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+float Random::value() {
+    // 24 random bits over 2^24 - 1 reach both ends exactly.
+    const std::uint32_t bits = Generator()() >> 8;
+    return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
+}
+
+} // namespace Engine

@@ -1,0 +1,156 @@
+// orvane_uicontent: writes the texts and sounds of the game's shared screens into a content folder, from UiPlan.h:
+// the loading tips of each language ("Languages/Tips/<abbreviation>"), the avatar catalogue ("User/Avatars/list"),
+// the avatar names in every keyword file (the "avatar.name." lines, which this tool owns), and the UI sounds
+// ("Sounds/<key>.wav", soft synthesised chimes, mono 16-bit). Deterministic: a run writes the same bytes every time.
+//
+//     orvane_uicontent CONTENT_DIR
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/content/UiPlan.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ORVANE::Tools;
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+void WriteText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+    std::printf("%s: %zu bytes\n", file.string().c_str(), text.size());
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + file.string());
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Keyword values write their spaces as "#space#".
+std::string KeywordValue(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c == ' ' ? std::string("#space#") : std::string(1, c);
+    }
+    return out;
+}
+
+void Tips(const fs::path& content) {
+    const auto& abbrs = LanguageAbbrs();
+    for (size_t lang = 0; lang < abbrs.size(); ++lang) {
+        std::string text;
+        for (const TipPlan& tip : LoadingTips()) {
+            text += std::string(tip.title[lang]) + "\n" + tip.body[lang] + "\n";
+        }
+        WriteText(content / "Languages" / "Tips" / (std::string(abbrs[lang]) + ".txt"), text);
+    }
+}
+
+void Avatars(const fs::path& content) {
+    std::string list;
+    for (const AvatarPlan& avatar : PackAvatars()) {
+        list += std::string(avatar.key) + " " + avatar.nameKey + "\n";
+    }
+    WriteText(content / "User" / "Avatars" / "list.txt", list);
+
+    // Every keyword file keeps its own lines and ends with the avatar names, in catalogue order.
+    const auto& abbrs = LanguageAbbrs();
+    for (size_t lang = 0; lang < abbrs.size(); ++lang) {
+        const fs::path file = content / "Languages" / "Keyword" / (std::string(abbrs[lang]) + ".txt");
+        std::istringstream lines(ReadText(file));
+        std::string kept, line;
+        while (std::getline(lines, line)) {
+            if (!line.starts_with("avatar.name.")) {
+                kept += line + "\n";
+            }
+        }
+        for (const AvatarPlan& avatar : PackAvatars()) {
+            kept += std::string("avatar.name.") + avatar.nameKey + " " + KeywordValue(avatar.names[lang]) + "\n";
+        }
+        WriteText(file, kept);
+    }
+}
+
+// A soft glass chime: a gliding tone with two quiet overtones and a breath of noise, a fast attack and a smooth
+// decay to silence at the end.
+std::vector<float> Chime(const UiSoundPlan& plan) {
+    const auto count = static_cast<size_t>(std::lround(plan.seconds * kRate));
+    std::vector<float> samples(count);
+    std::mt19937 rng(plan.seed);
+    std::uniform_real_distribution<float> white(-1.0f, 1.0f);
+    double phase = 0.0;
+    float noise = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double u = t / plan.seconds;
+        const double hz = plan.startHz * std::pow(static_cast<double>(plan.endHz) / plan.startHz, u);
+        phase += 2.0 * kPi * hz / kRate;
+        const double attack = 1.0 - std::exp(-t / 0.006);
+        const double decay = std::exp(-u * 3.0) * (1.0 - u * u * u); // reaches 0 at the end
+        noise = noise * 0.96f + white(rng) * 0.04f;
+        const double tone = std::sin(phase) + 0.28 * std::sin(2.0 * phase) + 0.1 * std::sin(3.0 * phase + 0.5);
+        samples[i] = static_cast<float>(plan.gain * attack * decay * (tone / 1.38 + noise * 0.5));
+    }
+    return samples;
+}
+
+void WriteWav(const fs::path& file, const std::vector<float>& samples) {
+    fs::create_directories(file.parent_path());
+    SF_INFO info = {};
+    info.samplerate = kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(file.string().c_str(), SFM_WRITE, &info);
+    if (out == nullptr) {
+        throw std::runtime_error("cannot write " + file.string() + ": " + sf_strerror(nullptr));
+    }
+    const auto frames = static_cast<sf_count_t>(samples.size());
+    const bool written = sf_writef_float(out, samples.data(), frames) == frames;
+    sf_close(out);
+    if (!written) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+    std::printf("%s: %.2f s, %ju bytes\n", file.string().c_str(), static_cast<double>(frames) / kRate,
+                static_cast<std::uintmax_t>(fs::file_size(file)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: orvane_uicontent CONTENT_DIR\n");
+        return 2;
+    }
+    try {
+        const fs::path content = argv[1];
+        Tips(content);
+        Avatars(content);
+        for (const UiSoundPlan& sound : UiSounds()) {
+            WriteWav(content / "Sounds" / (std::string(sound.key) + ".wav"), Chime(sound));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvane_uicontent: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
