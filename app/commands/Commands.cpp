@@ -9,6 +9,7 @@ CommandRun AddChartCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddCryptCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddPrefsCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddProgressCommand(CLI::App& parent, const GameOptions& options);
+CommandRun AddUiCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddVersionCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddVideoCommand(CLI::App& parent, const GameOptions& options);
 
@@ -20,6 +21,7 @@ constexpr Command kCommands[] = {
     {"crypt", AddCryptCommand},       // the game's string encryption
     {"prefs", AddPrefsCommand},       // the player's preferences
     {"progress", AddProgressCommand}, // show and change the player's progress
+    {"ui", AddUiCommand},             // layout components and scene transitions, headless
     {"version", AddVersionCommand},   // the version the game reports
     {"video", AddVideoCommand},       // what the video player makes of a clip
 };

@@ -11,16 +11,12 @@
 #include <string>
 
 #include "app/AppCommands.h"
-#include "engine/core/Config.h"
-#include "engine/device/Application.h"
 #include "engine/device/Screen.h"
-#include "engine/host/AppPaths.h"
+#include "engine/host/Boot.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
-#include "engine/resources/Resources.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tasks/MainThread.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UINode.h"
 #include "ui/components/AutoAnchorPos.h"
@@ -31,7 +27,7 @@
 #include "ui/components/AutoSafeArea.h"
 #include "ui/components/SafeAreaUtility.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 using nlohmann::ordered_json;
@@ -101,8 +97,7 @@ private:
         return value.get<float>();
     }
     // A vector is an array [x, y(, z)] or an object {"x": .., "y": ..(, "z": ..)}.
-    static float Part(const ordered_json& value, const std::string& name, size_t index, const char* key,
-                      size_t count) {
+    static float Part(const ordered_json& value, const std::string& name, size_t index, const char* key, size_t count) {
         const std::string what = count == 2 ? "[x, y] or {\"x\", \"y\"}" : "[x, y, z] or {\"x\", \"y\", \"z\"}";
         if (value.is_array() && value.size() == count) {
             return Number(value[index], name, what);
@@ -220,20 +215,10 @@ ordered_json ParseComponent(const std::string& text) {
     return spec;
 }
 
-void StartTool(const GameOptions& options) {
-    const std::string content = Engine::Resources::FindContentRoot(options.contentDir);
-    const std::string data = Engine::Application::FindDataDir(options.dataDir);
-    Engine::AppPaths::Set(content, data);
-    Engine::MainThread::SetCurrentAsMain();
-    Engine::Application::InitDesktop(data);
-    Engine::Config::Load(content, data);
-    Engine::Resources::SetRoot(content);
-}
-
 int RunLayout(const GameOptions& options, const std::string& screen, const std::string& component) {
     const auto [width, height] = ParseScreen(screen);
     const ordered_json spec = ParseComponent(component);
-    StartTool(options);
+    Engine::Boot({.contentDir = options.contentDir, .dataDir = options.dataDir});
     Engine::HeadlessHost host;
     Engine::Screen::SetSize(width, height);
 
@@ -268,18 +253,18 @@ int RunLayout(const GameOptions& options, const std::string& screen, const std::
     return 0;
 }
 
-const CommandRegistry::Registrar kUi{
-    "ui", [](CLI::App& parent, const GameOptions& options) {
-        auto* ui = parent.add_subcommand("ui", "Run the shared screen machinery headless and print what it does");
-        ui->require_subcommand(1);
-        auto screen = std::make_shared<std::string>();
-        auto component = std::make_shared<std::string>();
-        auto* layout = ui->add_subcommand("layout", "Build one layout component at a screen size, print its result");
-        layout->add_option("--screen", *screen, "The screen size in pixels, WIDTHxHEIGHT")->required();
-        layout->add_option("--component", *component, "The component as JSON: {\"type\": NAME, field: value ...}")
-            ->required();
-        return std::function<int()>([&options, screen, component] { return RunLayout(options, *screen, *component); });
-    }};
-
 } // namespace
-} // namespace Orvane::App
+
+CommandRun AddUiCommand(CLI::App& parent, const GameOptions& options) {
+    auto* ui = parent.add_subcommand("ui", "Run the shared screen machinery headless and print what it does");
+    ui->require_subcommand(1);
+    auto screen = std::make_shared<std::string>();
+    auto component = std::make_shared<std::string>();
+    auto* layout = ui->add_subcommand("layout", "Build one layout component at a screen size, print its result");
+    layout->add_option("--screen", *screen, "The screen size in pixels, WIDTHxHEIGHT")->required();
+    layout->add_option("--component", *component, "The component as JSON: {\"type\": NAME, field: value ...}")
+        ->required();
+    return [&options, screen, component] { return RunLayout(options, *screen, *component); };
+}
+
+} // namespace ORVANE::App

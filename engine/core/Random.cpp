@@ -9,17 +9,16 @@
 namespace Engine {
 namespace {
 
+void SeedFromClock(std::mt19937& generator) {
+    generator.seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
 std::mt19937& Generator() {
-    static std::mt19937 generator;
-    static const bool seeded = [] {
-        auto fromClock = [] {
-            generator.seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-        };
-        fromClock();
-        StaticReset::Register("Engine::Random", fromClock);
-        return true;
+    static std::mt19937& generator = []() -> std::mt19937& {
+        std::mt19937& made = StaticReset::MakeState<std::mt19937>("Engine::Random", SeedFromClock);
+        SeedFromClock(made);
+        return made;
     }();
-    (void)seeded;
     return generator;
 }
 

@@ -40,13 +40,8 @@ struct ModelState {
 };
 
 ModelState& State() {
-    static ModelState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::GameUI::Global::Components::SafeAreaUtility",
-                                      [] { State() = ModelState{}; });
-        return true;
-    }();
-    (void)registered;
+    static ModelState& state =
+        Engine::StaticReset::MakeState<ModelState>("ORVANE::GameUI::Global::Components::SafeAreaUtility");
     return state;
 }
 

@@ -34,13 +34,8 @@ struct AvatarState {
 };
 
 AvatarState& State() {
-    static AvatarState state;
-    static const bool registered = [] {
-        Engine::StaticReset::Register("ORVANE::GameUI::Global::Managers::UserAvatarManager",
-                                      [] { State() = AvatarState{}; });
-        return true;
-    }();
-    (void)registered;
+    static AvatarState& state =
+        Engine::StaticReset::MakeState<AvatarState>("ORVANE::GameUI::Global::Managers::UserAvatarManager");
     return state;
 }
 

@@ -154,3 +154,24 @@ TEST_F(UserAvatarManagerTest, AMissingPictureShowsThePlaceholder) {
     EXPECT_EQ(placeholder->texture()->width(), 2);
     EXPECT_EQ(UserAvatarManager::GetUsingAvatar(), own);
 }
+
+TEST_F(UserAvatarManagerTest, TheShippedCatalogueHasTheDefaultAPictureAndANameInEveryLanguage) {
+    Engine::Resources::SetRoot(Engine::Resources::FindContentRoot(""));
+    UserAvatarManager::Init();
+    ASSERT_TRUE(UserAvatarManager::AvatarDict().count("N001") > 0);
+    bool locked = false;
+    for (const auto& [key, nameKey] : UserAvatarManager::AvatarDict()) {
+        const auto picture = Engine::Resources::Load<Engine::Sprite>("User/Avatars/" + key);
+        ASSERT_NE(picture, nullptr) << key;
+        EXPECT_EQ(picture->texture()->width(), 256) << key;
+        locked = locked || !UserAvatarManager::IsAvatarUnlocked(key);
+        for (LanguageType language : LanguageManager::AllLanguages()) {
+            LanguageManager::LoadKeyword(language);
+            log.Clear();
+            EXPECT_NE(UserAvatarManager::GetAvatarName(key), "<UNKNOWN>") << key;
+            EXPECT_EQ(log.Count(Engine::LogType::Error), 0u) << key << " " << LanguageManager::Abbr(language);
+        }
+    }
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 0u);
+}
