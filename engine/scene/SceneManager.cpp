@@ -13,11 +13,13 @@ namespace Engine {
 namespace {
 
 constexpr float kReadyProgress = 0.9f;
+constexpr float kHeldProgress = 0.5f;
 
 class SceneLoadOperation : public AsyncOperation {
 public:
     explicit SceneLoadOperation(std::string scene) : sceneName(std::move(scene)) {}
     void Ready() { SetProgress(kReadyProgress); }
+    void Hold() { SetProgress(kHeldProgress); }
     void Finish() { Complete(); }
     std::string sceneName;
 };
@@ -32,6 +34,7 @@ struct SceneState {
     int nextHandle = 1;
     std::deque<std::shared_ptr<SceneLoadOperation>> queue;
     Event<Scene> sceneLoaded;
+    bool holdBelowReady = false;
 };
 
 SceneState& State();
@@ -46,6 +49,7 @@ void ResetScenes() {
     s.queue.clear();
     s.sceneLoaded.Clear();
     s.nextHandle = 1;
+    s.holdBelowReady = false;
 }
 
 SceneState& State() {
@@ -205,12 +209,20 @@ Event<Scene>& SceneManager::sceneLoaded() {
     return State().sceneLoaded;
 }
 
+void SceneManager::HoldLoadsBelowReady(bool hold) {
+    State().holdBelowReady = hold;
+}
+
 void SceneManager::ActivatePendingLoads() {
     auto& s = State();
     // Loads asked for while these run wait for the next frame.
     size_t count = s.queue.size();
     for (size_t i = 0; i < count && !s.queue.empty(); ++i) {
         auto operation = s.queue.front();
+        if (s.holdBelowReady) {
+            operation->Hold();
+            break;
+        }
         operation->Ready();
         if (!operation->allowSceneActivation()) {
             break;

@@ -43,6 +43,10 @@ public:
     // Fires after a scene was built and its objects woke up.
     static Event<Scene>& sceneLoaded();
 
+    // Test hook: while held, queued loads stay below the ready progress (at 0.5) and never activate, as a slow load
+    // would; releasing lets them go on at the next frame. Reset between tests.
+    static void HoldLoadsBelowReady(bool hold);
+
     // Phase 3 of the frame loop: activates the queued loads that may go.
     static void ActivatePendingLoads();
     // Destroys every scene and object, the persistent ones too. With callbacks, behaviours get OnDisable and

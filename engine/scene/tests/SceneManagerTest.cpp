@@ -146,3 +146,16 @@ TEST_F(SceneManagerTest, AThrowingBuilderIsLoggedAndTheSceneStillLoads) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Broken");
     EXPECT_NE(GameObject::Find("Made"), nullptr);
 }
+
+TEST_F(SceneManagerTest, AHeldLoadStaysBelowReadyUntilReleased) {
+    SceneManager::HoldLoadsBelowReady(true);
+    auto operation = SceneManager::LoadSceneAsync("Second");
+    Step(5);
+    EXPECT_LT(operation->progress(), 0.9f);
+    EXPECT_GT(operation->progress(), 0.0f);
+    EXPECT_EQ(GameObject::Find("SecondRoot"), nullptr);
+    SceneManager::HoldLoadsBelowReady(false);
+    Step();
+    EXPECT_TRUE(operation->isDone());
+    EXPECT_NE(GameObject::Find("SecondRoot"), nullptr);
+}
