@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/tasks/Routine.h"
-#include "engine/tasks/RoutineScheduler.h"
 
 namespace Engine {
+
+class Routine;        // engine/tasks/Routine.h
+struct RoutineHandle; // engine/tasks/Routine.h
 
 // A component the frame loop calls. Override the lifecycle messages you need:
 // - Awake: once, when the component first finds itself on an active game object (at once when added to an active
@@ -34,7 +35,8 @@ public:
     int executionOrder() const { return _executionOrder; }
 
     // Runs the routine at once up to its first wait, then once per frame in the routine phase. On an inactive game
-    // object nothing starts: the error is logged and the handle is empty.
+    // object nothing starts: the error is logged and the handle is empty. (These three are defined beside the
+    // scheduler, in engine/tasks/BehaviourRoutines.cpp.)
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();

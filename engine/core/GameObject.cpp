@@ -5,7 +5,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Lifecycle.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/Transform.h"
@@ -114,34 +113,18 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, int executio
     return raw;
 }
 
-RectTransform* GameObject::UseRectTransform() {
-    if (auto* rect = dynamic_cast<RectTransform*>(_transform)) {
-        return rect;
-    }
-    std::unique_ptr<RectTransform> rect(new RectTransform());
-    RectTransform* raw = rect.get();
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+    Transform* old = _transform;
+    Transform* raw = replacement.get();
     raw->_gameObject = this;
     raw->SetOwnName(name());
-    raw->_sequence = _transform->_sequence;
-    raw->_localPosition = _transform->_localPosition;
-    raw->_localRotation = _transform->_localRotation;
-    raw->_localScale = _transform->_localScale;
-
-    Transform* old = _transform;
+    raw->_sequence = old->_sequence;
     auto it = std::find_if(_components.begin(), _components.end(), [old](auto& c) { return c.get() == old; });
     std::unique_ptr<Component> oldOwned = std::move(*it);
-    *it = std::move(rect);
+    *it = std::move(replacement);
     _transform = raw;
     old->MarkDestroyed();
     Lifecycle::Bury(std::move(oldOwned));
-
-    // The old local x and y become the anchored position, so a fresh object under a panel sits at its anchor.
-    raw->_anchoredPosition = {raw->_localPosition.x, raw->_localPosition.y};
-    raw->ApplyAnchoredPosition();
-    Transform* asTransform = raw;
-    asTransform->MarkSubtreeDirty();
-    raw->OnRectChanged();
-    return raw;
 }
 
 void GameObject::RemoveComponent(Component* component) {

@@ -83,7 +83,8 @@ private:
     explicit GameObject(std::string name);
 
     Component* Attach(std::unique_ptr<Component> component, int executionOrder);
-    RectTransform* UseRectTransform();
+    // Puts the replacement in the place of the object's Transform, which is destroyed (RectTransform's conversion).
+    void ReplaceTransform(std::unique_ptr<Transform> replacement);
     void RemoveComponent(Component* component);
     bool OnDestroyRequested(float delaySeconds) override;
     void DestroyObject() override;
@@ -120,7 +121,7 @@ void DontDestroyOnLoad(Object* object);
 template <class T> T* GameObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     if constexpr (std::is_same_v<T, RectTransform>) {
-        return UseRectTransform();
+        return T::ConvertTransformOf(*this);
     } else if constexpr (std::is_base_of_v<Transform, T>) {
         static_assert(std::is_same_v<T, Transform>, "a game object has a Transform or a RectTransform");
         return _transform;

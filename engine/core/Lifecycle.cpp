@@ -5,7 +5,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/tasks/RoutineScheduler.h"
 
 namespace Engine {
 namespace {
@@ -218,10 +217,6 @@ void Lifecycle::Reset() {
     s.startPending.clear();
     s.batchQueue.clear();
     s.batchDepth = 0;
-}
-
-void Lifecycle::StopRoutinesOf(Behaviour* behaviour) {
-    RoutineScheduler::StopAll(behaviour);
 }
 
 } // namespace Engine

@@ -48,7 +48,8 @@ public:
 
     static void Reset();
 
-    // Stops the behaviour's frame routines (deactivation, destruction).
+    // Stops the behaviour's frame routines (deactivation, destruction). Defined beside the scheduler, in
+    // engine/tasks/BehaviourRoutines.cpp.
     static void StopRoutinesOf(Behaviour* behaviour);
 
 private:

@@ -4,6 +4,21 @@
 
 namespace Engine {
 
+RectTransform* RectTransform::ConvertTransformOf(GameObject& object) {
+    if (auto* rect = dynamic_cast<RectTransform*>(object.transform())) {
+        return rect;
+    }
+    std::unique_ptr<RectTransform> made(new RectTransform());
+    RectTransform* rect = made.get();
+    rect->CopyLocalFrom(*object.transform());
+    object.ReplaceTransform(std::move(made));
+    rect->_anchoredPosition = {rect->localPosition().x, rect->localPosition().y};
+    rect->ApplyAnchoredPosition();
+    rect->MarkSubtreeDirty();
+    rect->OnRectChanged();
+    return rect;
+}
+
 void RectTransform::SetAnchorMin(const Vector2& anchor) {
     _anchorMin = anchor;
     ApplyAnchoredPosition();

@@ -51,8 +51,13 @@ protected:
     void OnParentChanged() override;
 
 private:
-    friend class GameObject;
+    friend class GameObject; // AddComponent<RectTransform>() converts through ConvertTransformOf
     RectTransform() = default;
+
+    // Replaces the object's plain Transform with a RectTransform with the same local values (the one it has when it
+    // has one); the old local x and y become the anchored position, so a fresh object under a panel sits at its
+    // anchor. Refs to the old Transform read null afterwards.
+    static RectTransform* ConvertTransformOf(GameObject& object);
 
     Rect ParentRect() const;
     Vector2 AnchorReference() const;

@@ -20,6 +20,13 @@ void Transform::SetLocalPositionRaw(const Vector3& position) {
     MarkDirty();
 }
 
+void Transform::CopyLocalFrom(const Transform& other) {
+    // A fresh transform's world values are dirty already; it has no children to tell.
+    _localPosition = other._localPosition;
+    _localRotation = other._localRotation;
+    _localScale = other._localScale;
+}
+
 void Transform::SetLocalPosition(const Vector3& position) {
     SetLocalPositionRaw(position);
     OnLocalPositionSet();

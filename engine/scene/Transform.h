@@ -83,6 +83,8 @@ protected:
 
     // Sets the local position without telling RectTransform (which keeps anchoredPosition in step).
     void SetLocalPositionRaw(const Vector3& position);
+    // Takes the other's local position, rotation and scale as they are (a transform not yet in a hierarchy).
+    void CopyLocalFrom(const Transform& other);
     // Called after the local position was set from outside.
     virtual void OnLocalPositionSet() {}
     // Called after the parent changed, before world values are restored.

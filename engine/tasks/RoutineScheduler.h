@@ -8,13 +8,6 @@
 
 namespace Engine {
 
-// Names one started routine; an empty handle names none.
-struct RoutineHandle {
-    uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-    bool operator==(const RoutineHandle&) const = default;
-};
-
 // Runs the frame routines of the main thread. Start() runs a routine at once up to its first wait; Step() (frame
 // phase 7) resumes the routines whose waits are over, in the order they were started; StepEndOfFrame() (phase 11)
 // resumes those waiting for EndOfFrame. A routine resumes at most once per phase per frame, and a routine started in

@@ -7,6 +7,8 @@
 #include "engine/host/Engine.h"
 #include "engine/host/PlatformEvents.h"
 #include "engine/scene/Transform.h"
+#include "engine/tasks/Routine.h"
+#include "engine/tasks/RoutineScheduler.h"
 #include "engine/tasks/Waits.h"
 #include "engine/testing/EngineFixture.h"
 

@@ -8,6 +8,7 @@
 #include "engine/host/PlatformEvents.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/tasks/MainThread.h"
+#include "engine/tasks/Routine.h"
 #include "engine/tasks/Waits.h"
 #include "engine/testing/EngineFixture.h"
 #include "engine/time/Time.h"
