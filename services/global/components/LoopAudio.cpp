@@ -102,8 +102,9 @@ Engine::Routine LoopAudio::CO_UpdateMusicVolume() {
     Engine::Ref<LoopAudio> self(this);
     // Polled here rather than through WaitWhile: a predicate holding a Ref inside the co_await expression is
     // destroyed twice by this compiler's coroutine lowering.
-    while (self && self->Source && !self->Source->clip())
+    while (self && self->Source && !self->Source->clip()) {
         co_await Engine::NextFrame{};
+    }
     if (!self || !self->Source) {
         co_return;
     }

@@ -165,8 +165,9 @@ TEST_F(LoopAudioTest, ARestartStepDoesNotLowerTheFilteredVolumeAgain) {
     float before = loop->Source->volume();
     ASSERT_TRUE(StepUntil(
         [&] {
-            if (loop->Source->time() < 41 && Engine::Time::time() > 10)
+            if (loop->Source->time() < 41 && Engine::Time::time() > 10) {
                 return true;
+            }
             before = loop->Source->volume();
             return false;
         },
