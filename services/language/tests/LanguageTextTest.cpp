@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -36,12 +39,24 @@ protected:
         fs::remove_all(_root);
         fs::create_directories(_root / "Languages/Images/banner");
         fs::copy(fs::path(ORVANE_SOURCE_CONTENT) / "Languages/Keyword", _root / "Languages/Keyword");
-        fs::copy_file(fs::path(ORVANE_SOURCE_CONTENT) / "Levels/[ INFO ]/Illustrations/Chapter1.png",
+        fs::copy_file(fs::path(ORVANE_SOURCE_CONTENT) / "Characters/lumen/Switch_On.png",
                       _root / "Languages/Images/banner/en.png");
         Engine::Resources::SetRoot(_root.string());
         LanguageManager::SetUsingLanguage(LanguageType::English);
     }
     void TearDown() override { fs::remove_all(_root); }
+
+    // Steps frames until the condition holds; loads run on worker threads, so real time passes between the frames.
+    ::testing::AssertionResult StepUntilLoaded(const std::function<bool()>& condition) {
+        for (int frame = 0; frame < 1000; ++frame) {
+            if (condition()) {
+                return ::testing::AssertionSuccess();
+            }
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return ::testing::AssertionFailure() << "not loaded within 1000 frames";
+    }
 
     fs::path _root;
 };
@@ -99,13 +114,17 @@ TEST_F(LanguageImageTest, LoadsThePictureOfTheLanguageAndClearsAMissingOne) {
     auto* banner = GameObject::Find("Banner")->GetComponent<Engine::UI::Image>();
     auto* missing = GameObject::Find("Missing")->GetComponent<Engine::UI::Image>();
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return banner->sprite() != nullptr && missing->sprite() == nullptr; }));
+    ASSERT_TRUE(StepUntilLoaded([&] { return banner->sprite() != nullptr && missing->sprite() == nullptr; }));
 }
 
 TEST_F(LanguageImageTest, AnObjectGoneDuringTheLoadIsLeftAlone) {
     LoadScene("Screen", [] { GameObject::Create("Banner")->AddComponent<LanguageImage>()->key = "banner"; });
     Engine::Destroy(GameObject::Find("Banner"));
-    Step(30);
+    // A load of the same picture started after the component's finishes after it.
+    Engine::Task<std::shared_ptr<Engine::Sprite>> probe = LanguageManager::GetImageInRes("banner");
+    ASSERT_TRUE(StepUntilLoaded([&] { return probe.IsCompleted(); }));
+    Step(2);
+    EXPECT_NE(probe.Result(), nullptr);
     EXPECT_EQ(GameObject::Find("Banner"), nullptr);
     EXPECT_EQ(log.Messages(Engine::LogType::Error), std::vector<std::string>{});
     EXPECT_EQ(log.Messages(Engine::LogType::Exception), std::vector<std::string>{});
