@@ -146,3 +146,35 @@ TEST_F(LanguageSetterPanelTest, WithoutUsableTitleSettingsTheFirstPresetStaysOpa
     EXPECT_FLOAT_EQ(text->color().a, 1);
     EXPECT_EQ(log.Messages(Engine::LogType::Error).size(), 1u);
 }
+
+TEST_F(LanguageSetterPanelTest, TheTitleCyclesFrameByFrame) {
+    Engine::Resources::RegisterTemplate(
+        LanguageSetterPanel::TemplatePath, Engine::Template([](Engine::Transform* parent) {
+            GameObject* root = GameObject::Create("LanguageSetterPanel", parent);
+            auto* text = GameObject::Create("Title", root->transform())->AddComponent<Engine::UI::Text>();
+            text->SetColor(Engine::Color(0.2f, 0.4f, 0.6f, 1));
+            auto* panel = root->AddComponent<LanguageSetterPanel>();
+            panel->titleText = text;
+            panel->titlePresets = {"one", "two", "three"};
+            panel->titleDuration = 2;
+            panel->titleTransition = 0.25f;
+            return root;
+        }));
+    host.SetStep(0.05);
+    LanguageSetterPanel::Launch({});
+    auto* text = GameObject::Find("LanguageSetterPanel/Title")->GetComponent<Engine::UI::Text>();
+    struct Case {
+        float time;
+        const char* title;
+        float alpha;
+    };
+    const Case cases[] = {
+        {2.25f, "two", 0.5f}, {2.6f, "two", 1}, {3.8f, "two", 0.4f}, {4.1f, "three", 0.2f}, {6.1f, "one", 0.2f}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(StepUntil([&] { return LanguageSetterPanel::Instance()->Timer() >= c.time - 1e-3f; }));
+        EXPECT_EQ(text->text(), c.title) << c.time;
+        EXPECT_NEAR(text->color().a, c.alpha, 0.01f) << c.time;
+        // Only the opacity changes.
+        EXPECT_FLOAT_EQ(text->color().b, 0.6f);
+    }
+}
