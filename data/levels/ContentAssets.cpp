@@ -6,6 +6,7 @@
 #include "data/levels/ChapterDataObject.h"
 #include "data/levels/CharacterConfigObject.h"
 #include "data/levels/GameSkinDataObject.h"
+#include "data/levels/HitEffectDataObject.h"
 #include "data/levels/JudgementDataObject.h"
 #include "data/levels/LevelDataObject.h"
 #include "data/levels/NumericalConfigsObject.h"
@@ -121,6 +122,25 @@ void ReadVibration(VibrationData& vibration, const AssetFields& fields) {
     }
 }
 
+HitEffectData ReadHitEffect(const AssetFields& f) {
+    HitEffectData effect;
+    effect.accuracy = f.String("accuracy");
+    effect.sheet = f.String("sheet");
+    effect.frameLength = f.Int("frameLength");
+    effect.columns = f.Int("columns");
+    effect.rows = f.Int("rows");
+    effect.totalTime = f.Float("totalTime");
+    effect.size = f.Float("size");
+    effect.poolSize = f.Int("poolSize");
+    if (effect.poolSize < 0) {
+        f.Fail("poolSize", "is negative");
+    }
+    if (effect.columns < 1 || effect.rows < 1) {
+        f.Fail(effect.columns < 1 ? "columns" : "rows", "is below 1");
+    }
+    return effect;
+}
+
 void ReadCharacter(CharacterConfigData& character, const AssetFields& f) {
     character.charIndex = f.Int("charIndex");
     character.charIdentifier = f.String("charIdentifier");
@@ -192,6 +212,13 @@ void ContentAssets::RegisterAll() {
             "VibrationDataObject", [](VibrationDataObject& asset, const nlohmann::json& d) {
                 ReadVibration(*asset.judgeNoteVibration, AssetFields(d).Object("judgeNoteVibration"));
             });
+        DataAssets::Register<HitEffectDataObject>(
+            "HitEffectDataObject", [](HitEffectDataObject& asset, const nlohmann::json& d) {
+                asset.effects.clear();
+                for (const AssetFields& effect : AssetFields(d).Objects("effects")) {
+                    asset.effects.push_back(ReadHitEffect(effect));
+                }
+            });
         return true;
     }();
     (void)registered;
@@ -216,6 +243,9 @@ void NumericalConfigsObject::RegisterAssetType() {
     ContentAssets::RegisterAll();
 }
 void VibrationDataObject::RegisterAssetType() {
+    ContentAssets::RegisterAll();
+}
+void HitEffectDataObject::RegisterAssetType() {
     ContentAssets::RegisterAll();
 }
 

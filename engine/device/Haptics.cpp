@@ -1,5 +1,7 @@
 #include "engine/device/Haptics.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 
 #include "engine/core/StaticReset.h"
@@ -11,7 +13,9 @@ struct HapticsState {
     std::mutex mutex;
     bool recorder = false;
     bool enabled = false;
-    std::vector<Haptics::Played> played;
+    // A ring of the latest haptics: `count` were asked for in all, the newest at (count - 1) % capacity.
+    std::array<Haptics::Played, Haptics::kRecordCapacity> record{};
+    std::uint64_t count = 0;
 };
 
 HapticsState& State() {
@@ -19,7 +23,7 @@ HapticsState& State() {
         std::lock_guard lock(s.mutex);
         s.recorder = false;
         s.enabled = false;
-        s.played.clear();
+        s.count = 0;
     });
     return state;
 }
@@ -42,10 +46,11 @@ void Haptics::SetEnabled(bool enabled) {
 }
 
 void Haptics::PlayContinuous(float intensity, float sharpness, float duration) {
-    std::lock_guard lock(State().mutex);
-    if (State().recorder && State().enabled) {
-        State().played.push_back(Played{intensity, sharpness, duration});
-    }
+    HapticsState& state = State();
+    std::lock_guard lock(state.mutex);
+    const bool vibrated = state.recorder && state.enabled;
+    state.record[state.count % kRecordCapacity] = Played{intensity, sharpness, duration, vibrated};
+    ++state.count;
 }
 
 void Haptics::UseRecorder() {
@@ -54,8 +59,20 @@ void Haptics::UseRecorder() {
 }
 
 std::vector<Haptics::Played> Haptics::played() {
+    HapticsState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::uint64_t kept = std::min<std::uint64_t>(state.count, kRecordCapacity);
+    std::vector<Played> out;
+    out.reserve(static_cast<std::size_t>(kept));
+    for (std::uint64_t i = state.count - kept; i < state.count; ++i) {
+        out.push_back(state.record[i % kRecordCapacity]);
+    }
+    return out;
+}
+
+std::uint64_t Haptics::playedCount() {
     std::lock_guard lock(State().mutex);
-    return State().played;
+    return State().count;
 }
 
 } // namespace Engine

@@ -4,8 +4,6 @@
 // ("Sounds/<key>.wav", soft synthesised chimes, mono 16-bit). Deterministic: a run writes the same bytes every time.
 //
 //     orvane_uicontent CONTENT_DIR
-#include <sndfile.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/ContentFiles.h"
 #include "tools/content/UiPlan.h"
 
 namespace {
@@ -25,16 +24,6 @@ using namespace ORVANE::Tools;
 
 constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
-
-void WriteText(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
-    std::printf("%s: %zu bytes\n", file.string().c_str(), text.size());
-}
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -114,26 +103,6 @@ std::vector<float> Chime(const UiSoundPlan& plan) {
     return samples;
 }
 
-void WriteWav(const fs::path& file, const std::vector<float>& samples) {
-    fs::create_directories(file.parent_path());
-    SF_INFO info = {};
-    info.samplerate = kRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open(file.string().c_str(), SFM_WRITE, &info);
-    if (out == nullptr) {
-        throw std::runtime_error("cannot write " + file.string() + ": " + sf_strerror(nullptr));
-    }
-    const auto frames = static_cast<sf_count_t>(samples.size());
-    const bool written = sf_writef_float(out, samples.data(), frames) == frames;
-    sf_close(out);
-    if (!written) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
-    std::printf("%s: %.2f s, %ju bytes\n", file.string().c_str(), static_cast<double>(frames) / kRate,
-                static_cast<std::uintmax_t>(fs::file_size(file)));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,7 +115,7 @@ int main(int argc, char** argv) {
         Tips(content);
         Avatars(content);
         for (const UiSoundPlan& sound : UiSounds()) {
-            WriteWav(content / "Sounds" / (std::string(sound.key) + ".wav"), Chime(sound));
+            WriteMonoWav(content / "Sounds" / (std::string(sound.key) + ".wav"), Chime(sound), kRate);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvane_uicontent: %s\n", e.what());

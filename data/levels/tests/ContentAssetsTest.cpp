@@ -2,6 +2,7 @@
 
 #include "data/levels/ChapterDataObject.h"
 #include "data/levels/GameSkinDataObject.h"
+#include "data/levels/HitEffectDataObject.h"
 #include "data/levels/JudgementDataObject.h"
 #include "data/levels/LevelDataObject.h"
 #include "data/levels/NumericalConfigsObject.h"
@@ -92,6 +93,14 @@ TEST_F(ContentAssetsTest, VibrationKeysAreUniqueAtLoad) {
     EXPECT_FALSE(Engine::Resources::Load<VibrationDataObject>("DataAssets/VibrationTwice"));
     EXPECT_TRUE(log.ContainsError("judgeNoteVibration.volumes[2].key"));
     EXPECT_TRUE(log.ContainsError("\"Click\""));
+}
+
+TEST_F(ContentAssetsTest, HitEffectPoolsAndSheetLayoutsAreCheckedAtLoad) {
+    Engine::LogCapture log;
+    EXPECT_FALSE(Engine::Resources::Load<HitEffectDataObject>("DataAssets/HitEffectNegativePool"));
+    EXPECT_TRUE(log.ContainsError("effects[1].poolSize"));
+    EXPECT_FALSE(Engine::Resources::Load<HitEffectDataObject>("DataAssets/HitEffectNoRows"));
+    EXPECT_TRUE(log.ContainsError("effects[0].rows"));
 }
 
 TEST_F(ContentAssetsTest, AFolderOfMixedAssetsLoadsEveryKind) {

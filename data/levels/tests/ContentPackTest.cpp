@@ -12,6 +12,7 @@
 #include "data/levels/ChapterDataObject.h"
 #include "data/levels/CharacterConfigObject.h"
 #include "data/levels/GameSkinDataObject.h"
+#include "data/levels/HitEffectDataObject.h"
 #include "data/levels/JudgementDataObject.h"
 #include "data/levels/LevelDataHelper.h"
 #include "data/levels/NumericalConfigsObject.h"
@@ -220,4 +221,34 @@ TEST_F(ContentPackTest, TablesCoverWhatTheGameReads) {
                 << level->identifier << " " << value;
         }
     }
+}
+
+TEST_F(ContentPackTest, EveryTypeHasItsHitSoundsAndEveryJudgementItsEffect) {
+    for (const char* type : {"Click", "Drag", "Flick"}) {
+        for (const char* id : {"Default", "Annular", "Chime"}) {
+            const std::string path = std::string("Sounds/HitSounds/NoteSFX_") + type + "_" + id;
+            const auto clip = Engine::Resources::Load<Engine::AudioClip>(path);
+            ASSERT_TRUE(clip) << path;
+            EXPECT_GT(clip->length(), 0.05f) << path;
+            EXPECT_LT(clip->length(), 0.4f) << path;
+            EXPECT_LT(std::filesystem::file_size(std::filesystem::path(ORVANE_SOURCE_CONTENT) / (path + ".wav")),
+                      50u * 1024u)
+                << path;
+        }
+    }
+
+    const auto effects = Engine::Resources::Load<HitEffectDataObject>("DataAssets/HitEffectData");
+    ASSERT_TRUE(effects);
+    ASSERT_EQ(effects->effects.size(), 3u);
+    const char* accuracies[] = {"Precise", "Great", "Blur"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const HitEffectData& effect = effects->effects[i];
+        EXPECT_EQ(effect.accuracy, accuracies[i]);
+        EXPECT_GT(effect.poolSize, 0) << effect.accuracy;
+        EXPECT_EQ(effect.frameLength, effect.columns * effect.rows) << effect.accuracy;
+        // About 0.4 s, as the look asks.
+        EXPECT_NEAR(effect.totalTime, 0.4f, 0.05f) << effect.accuracy;
+        ExpectPicture(effect.sheet, effect.columns * 128, effect.rows * 128);
+    }
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
 }

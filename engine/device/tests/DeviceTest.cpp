@@ -45,22 +45,39 @@ TEST(ScreenTest, SizeAndIgnoredMobileSettings) {
     EXPECT_EQ(safe.height, 600);
 }
 
-TEST(HapticsTest, DesktopHasNoneAndTheRecorderKeepsWhatPlayed) {
+TEST(HapticsTest, DesktopHasNoneButRecordsEveryContinuousHaptic) {
     Haptics::SetEnabled(true);
     EXPECT_FALSE(Haptics::isSupported());
     Haptics::PlayContinuous(1, 1, 0.1f);
-    EXPECT_TRUE(Haptics::played().empty());
 
     Haptics::UseRecorder();
     EXPECT_TRUE(Haptics::isSupported());
     Haptics::PlayContinuous(0.5f, 0.25f, 0.05f);
     Haptics::SetEnabled(false);
-    Haptics::PlayContinuous(1, 1, 1);
+    Haptics::PlayContinuous(0.75f, 0.5f, 1);
     auto played = Haptics::played();
-    ASSERT_EQ(played.size(), 1u);
-    EXPECT_EQ(played[0].intensity, 0.5f);
-    EXPECT_EQ(played[0].sharpness, 0.25f);
-    EXPECT_EQ(played[0].duration, 0.05f);
+    ASSERT_EQ(played.size(), 3u);
+    EXPECT_EQ(Haptics::playedCount(), 3u);
+    EXPECT_EQ(played[0].duration, 0.1f);
+    EXPECT_FALSE(played[0].vibrated); // the desktop: nothing vibrates
+    EXPECT_EQ(played[1].intensity, 0.5f);
+    EXPECT_EQ(played[1].sharpness, 0.25f);
+    EXPECT_EQ(played[1].duration, 0.05f);
+    EXPECT_TRUE(played[1].vibrated);
+    EXPECT_EQ(played[2].intensity, 0.75f);
+    EXPECT_FALSE(played[2].vibrated); // switched off
+}
+
+TEST(HapticsTest, TheRecordKeepsTheLatestHapticsInOrder) {
+    const std::size_t extra = 5;
+    for (std::size_t i = 0; i < Haptics::kRecordCapacity + extra; ++i) {
+        Haptics::PlayContinuous(0, 0, static_cast<float>(i));
+    }
+    auto played = Haptics::played();
+    ASSERT_EQ(played.size(), Haptics::kRecordCapacity);
+    EXPECT_EQ(Haptics::playedCount(), Haptics::kRecordCapacity + extra);
+    EXPECT_EQ(played.front().duration, static_cast<float>(extra));
+    EXPECT_EQ(played.back().duration, static_cast<float>(Haptics::kRecordCapacity + extra - 1));
 }
 
 } // namespace

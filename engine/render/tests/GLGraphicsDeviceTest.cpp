@@ -264,3 +264,38 @@ TEST_F(GLGraphicsDeviceTest, AShaderThatDoesNotCompileIsLoggedOnceAndNotDrawn) {
     EXPECT_TRUE(log.ContainsError("Shader Test/Broken pass 0, vertex stage"));
     EXPECT_TRUE(Near(PixelAt(*host->CaptureLastFrame(), 960, 540), Rgb("#0B0E17")));
 }
+
+TEST_F(GLGraphicsDeviceTest, TheHitEffectShaderDrawsTheFrameOfItsBlockAndNothingAtMinusOne) {
+    GameObject* cameraObject = GameObject::Create("Camera");
+    cameraObject->transform()->SetPosition(Vector3(0, 0, -10));
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    // A sheet of two frames side by side: red, then green.
+    auto sheet = std::make_shared<Texture2D>(2, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255});
+    auto material = Material::Create(Shader::Find("Orvane/HitEffect"));
+    ASSERT_TRUE(material->shader()->isSupported());
+    material->SetMainTexture(sheet);
+    material->SetInt("_FrameColumns", 2);
+    material->SetInt("_FrameRows", 1);
+    const Vector3 places[] = {Vector3(-3, 0, 0), Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(6, 0, 0)};
+    const int frames[] = {-1, 0, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* quad = Quad("Effect", places[i], material, 2.0f);
+        MaterialPropertyBlock block;
+        quad->GetComponent<MeshRenderer>()->GetPropertyBlock(block);
+        block.SetInt("_FrameIndex", frames[i]);
+        quad->GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+    }
+    host->Step();
+    std::shared_ptr<Texture2D> frame = host->CaptureLastFrame();
+    auto at = [&](Vector3 world) {
+        Vector3 p = camera->WorldToScreenPoint(world);
+        return PixelAt(*frame, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Rgba field = Rgb("#0B0E17");
+    EXPECT_TRUE(Near(at(places[0]), field));                        // -1: nothing
+    EXPECT_TRUE(Near(at(places[1]), {255, field.g, field.b, 255})); // added onto the field
+    EXPECT_TRUE(Near(at(places[2]), {field.r, 255, field.b, 255}));
+    EXPECT_TRUE(Near(at(places[3]), field));        // beyond the sheet: nothing
+    EXPECT_EQ(material->GetInt("_FrameIndex"), -1); // the shared material keeps its default
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+}
