@@ -1,5 +1,9 @@
 #include "audio/TolAudio.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -8,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/tasks/SwitchTo.h"
 
 namespace Tolvex::Audio {
@@ -19,11 +24,48 @@ struct FacadeState {
     // The application listeners added by each LoadForEngine (quit, focus), newest last; UnloadForEngine removes the
     // newest pair.
     std::vector<std::pair<int, int>> subscriptions;
+    // On the manual device (headless runs) the output moves with the frame step: seconds stepped since the output
+    // was made, and the frames rendered for them.
+    bool manual = false;
+    double manualSeconds = 0;
+    int64_t manualFrames = 0;
+    int stepHook = 0;
 };
 
 FacadeState& State() {
-    static FacadeState& state = ::Engine::StaticReset::MakeState<FacadeState>("Tolvex::Audio::TolAudio");
+    static FacadeState& state =
+        ::Engine::StaticReset::MakeState<FacadeState>("Tolvex::Audio::TolAudio", [](FacadeState& facade) {
+            if (facade.stepHook != 0) {
+                ::Engine::HeadlessHost::RemoveStepHook(facade.stepHook);
+            }
+            facade = FacadeState{};
+        });
     return state;
+}
+
+// Renders what the manual output owes for one headless frame step, so the output clock (and with it every
+// sequencer's play time) advances by exactly the step.
+void AdvanceManualOutput(double step) {
+    FacadeState& state = State();
+    if (!state.loadedForEngine || !state.manual || !(step > 0)) {
+        return;
+    }
+    using Render = int32_t (*)(float*, int32_t);
+    static const auto render = reinterpret_cast<Render>(TolAudioBinding::Symbol("TolAudio_Manual_Render"));
+    if (render == nullptr) {
+        return;
+    }
+    constexpr int kBlock = 1024;
+    static std::vector<float> scratch(2 * kBlock);
+    state.manualSeconds += step;
+    const int rate = ::Engine::AudioSettings::outputSampleRate();
+    int64_t due = std::llround(state.manualSeconds * rate) - state.manualFrames;
+    while (due > 0) {
+        const int frames = static_cast<int>(std::min<int64_t>(due, kBlock));
+        render(scratch.data(), frames);
+        state.manualFrames += frames;
+        due -= frames;
+    }
 }
 
 constexpr uint16_t ToC(TolAudio::Mixer mixer) {
@@ -127,6 +169,18 @@ void TolAudio::SetDebugLogFunction(Logger logger) {
 
 bool TolAudio::LoadForEngine() {
     FacadeState& state = State();
+    // Without a sound card (the engine's audio renders on demand) the native output renders on demand too.
+    ::Engine::AudioSettings::mixer();
+    if (::Engine::AudioSettings::usingManualDevice()) {
+        setenv("TOLAUDIO_DEVICE", "manual", 0);
+    }
+    const char* device = std::getenv("TOLAUDIO_DEVICE");
+    state.manual = device != nullptr && std::strcmp(device, "manual") == 0;
+    state.manualSeconds = 0;
+    state.manualFrames = 0;
+    if (state.manual && state.stepHook == 0) {
+        state.stepHook = ::Engine::HeadlessHost::AddStepHook([](double step) { AdvanceManualOutput(step); });
+    }
     if (!Create(::Engine::AudioSettings::outputSampleRate())) {
         ::Engine::Debug::LogError(state.debugLogEnabled
                                       ? "Cannot create TolAudio."
