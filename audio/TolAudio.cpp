@@ -43,9 +43,10 @@ FacadeState& State() {
     return state;
 }
 
-// Renders what the manual output owes for one headless frame step, so the output clock (and with it every
-// sequencer's play time) advances by exactly the step.
-void AdvanceManualOutput(double step) {
+} // namespace
+
+// The output clock (and with it every sequencer's play time) advances by exactly the step.
+void TolAudio::AdvanceManualOutput(double step) {
     FacadeState& state = State();
     if (!state.loadedForEngine || !state.manual || !(step > 0)) {
         return;
@@ -67,6 +68,8 @@ void AdvanceManualOutput(double step) {
         due -= frames;
     }
 }
+
+namespace {
 
 constexpr uint16_t ToC(TolAudio::Mixer mixer) {
     return static_cast<uint16_t>(mixer);
@@ -179,7 +182,7 @@ bool TolAudio::LoadForEngine() {
     state.manualSeconds = 0;
     state.manualFrames = 0;
     if (state.manual && state.stepHook == 0) {
-        state.stepHook = ::Engine::HeadlessHost::AddStepHook([](double step) { AdvanceManualOutput(step); });
+        state.stepHook = ::Engine::HeadlessHost::AddStepHook([](double step) { TolAudio::AdvanceManualOutput(step); });
     }
     if (!Create(::Engine::AudioSettings::outputSampleRate())) {
         ::Engine::Debug::LogError(state.debugLogEnabled

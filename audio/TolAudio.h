@@ -86,6 +86,10 @@ public:
     static void UnloadForEngine();
     // UnloadForEngine, then LoadForEngine.
     static bool ReloadForEngine();
+    // On the manual device (chosen when the engine's own audio renders on demand, or by TOLAUDIO_DEVICE=manual):
+    // renders what the output owes for `seconds` more of its clock. Headless hosts call it with every frame step;
+    // nothing happens on a sound card.
+    static void AdvanceManualOutput(double seconds);
 
     // Turns an engine clip (mono or stereo) into a sound handle: the samples are read on the main thread, converted
     // to stereo and handed to the library on a worker thread. Null for a missing or destroyed clip, another channel

@@ -140,71 +140,74 @@ void BuildHeadUpDisplay(LevelManager& level, ScoreManager& score) {
     Engine::UI::Image* harderImage = nullptr;
     Engine::UI::Image* progress = nullptr;
     auto white = BadgeSprite(Engine::Color(1, 1, 1, 1));
+    using Engine::UI::FontStyle;
+    using Engine::UI::LabelOptions;
+    using Engine::UI::TextAnchor;
     UINode::Canvas("Head-up Display", 10)
         .Add(UINode::Image("Time Bar Track")
                  .Anchors({0, 1}, {1, 1})
                  .Pivot({0.5f, 1})
                  .Size({0, 6})
                  .Position({0, 0})
-                 .Color(Engine::Color(1, 1, 1, 0.12f))
-                 .RaycastTarget(false),
+                 .Color(Engine::Color(1, 1, 1, 0.12f)),
              UINode::Image("Time Bar")
                  .Anchors({0, 1}, {1, 1})
                  .Pivot({0.5f, 1})
                  .Size({0, 6})
                  .Position({0, 0})
                  .Color(kAccent)
-                 .RaycastTarget(false)
                  .Bind(&progress),
-             UINode::Label("Score", "0000000", 56)
+             UINode::Label("Score", LabelOptions{.text = "0000000",
+                                                 .fontSize = 56,
+                                                 .style = FontStyle::Bold,
+                                                 .alignment = TextAnchor::UpperRight})
                  .Anchors({1, 1})
                  .Pivot({1, 1})
-                 .Position({-kMargin, -36})
-                 .Size({480, 72})
-                 .Style(Engine::UI::FontStyle::Bold)
-                 .Align(Engine::UI::TextAnchor::UpperRight)
+                 .Position({-kMargin, -28})
+                 .Size({560, 96})
                  .Color(kText)
                  .Bind(&scoreText),
-             UINode::Label("Accuracy", "0.00%", 26)
+             UINode::Label("Accuracy",
+                           LabelOptions{.text = "0.00%", .fontSize = 26, .alignment = TextAnchor::UpperRight})
                  .Anchors({1, 1})
                  .Pivot({1, 1})
-                 .Position({-kMargin, -112})
-                 .Size({480, 40})
-                 .Align(Engine::UI::TextAnchor::UpperRight)
+                 .Position({-kMargin, -120})
+                 .Size({480, 44})
                  .Color(kSecondary)
                  .Bind(&accText),
-             UINode::Label("Combo", "0", 64)
+             UINode::Label("Combo", LabelOptions{.text = "0",
+                                                 .fontSize = 64,
+                                                 .style = FontStyle::Bold,
+                                                 .alignment = TextAnchor::UpperCenter})
                  .Anchors({0.5f, 1})
                  .Pivot({0.5f, 1})
-                 .Position({0, -30})
-                 .Size({480, 84})
-                 .Style(Engine::UI::FontStyle::Bold)
-                 .Align(Engine::UI::TextAnchor::UpperCenter)
+                 .Position({0, -20})
+                 .Size({480, 108})
                  .Color(Engine::Color(0.59f, 0.99f, 1.0f, 1.0f))
                  .Bind(&comboText),
-             UINode::Label("Combo Name", "COMBO", 22)
+             UINode::Label("Combo Name",
+                           LabelOptions{.text = "COMBO", .fontSize = 22, .alignment = TextAnchor::UpperCenter})
                  .Anchors({0.5f, 1})
                  .Pivot({0.5f, 1})
-                 .Position({0, -112})
-                 .Size({480, 32})
-                 .Align(Engine::UI::TextAnchor::UpperCenter)
+                 .Position({0, -124})
+                 .Size({480, 36})
                  .Color(kSecondary)
                  .Bind(&comboName),
-             UINode::Label("Auto Play", "", 22)
+             UINode::Label("Auto Play", LabelOptions{.text = "", .fontSize = 22, .alignment = TextAnchor::UpperCenter})
                  .Anchors({0.5f, 1})
                  .Pivot({0.5f, 1})
-                 .Position({0, -146})
-                 .Size({480, 32})
-                 .Align(Engine::UI::TextAnchor::UpperCenter)
+                 .Position({0, -160})
+                 .Size({480, 36})
                  .Color(kSecondary)
                  .Bind(&autoPlayText),
-             UINode::Label("Song Name", "", 32)
+             UINode::Label("Song Name", LabelOptions{.text = "",
+                                                     .fontSize = 32,
+                                                     .alignment = TextAnchor::LowerLeft,
+                                                     .bestFit = Engine::UI::BestFit{20, 32}})
                  .Anchors({0, 0})
                  .Pivot({0, 0})
                  .Position({kMargin, 48})
                  .Size({840, 48})
-                 .BestFit(20, 32)
-                 .Align(Engine::UI::TextAnchor::LowerLeft)
                  .Color(kText)
                  .Bind(&musicName),
              UINode::Image("Difficulty Badge", white)
@@ -212,12 +215,12 @@ void BuildHeadUpDisplay(LevelManager& level, ScoreManager& score) {
                  .Pivot({1, 0})
                  .Position({-kMargin, 52})
                  .Size({264, 44})
-                 .RaycastTarget(false)
                  .Bind(&harderImage)
-                 .Add(UINode::Label("Difficulty", "", 26)
+                 .Add(UINode::Label("Difficulty", LabelOptions{.text = "",
+                                                               .fontSize = 26,
+                                                               .style = FontStyle::Bold,
+                                                               .alignment = TextAnchor::MiddleCenter})
                           .Stretch()
-                          .Style(Engine::UI::FontStyle::Bold)
-                          .Align(Engine::UI::TextAnchor::MiddleCenter)
                           .Color(Engine::Color(0x0B / 255.0f, 0x0E / 255.0f, 0x17 / 255.0f, 1.0f))
                           .Bind(&harderText)))
         .Build(nullptr);

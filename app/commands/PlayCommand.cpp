@@ -17,7 +17,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppCommands.h"
-#include "audio/SampleSequencer.h"
 #include "audio/TolAudio.h"
 #include "data/chart/ChartData.h"
 #include "data/chart/ChartUtility.h"
@@ -27,6 +26,7 @@
 #include "data/levels/LevelHarder.h"
 #include "data/records/ScoreRecord.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSettings.h"
 #include "engine/core/Config.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Application.h"
@@ -37,14 +37,12 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/tasks/MainThread.h"
-#include "gameplay/GameScene.h"
+#include "engine/time/Clock.h"
 #include "gameplay/managers/LevelManager.h"
 #include "gameplay/managers/ProgressManager.h"
-#include "gameplay/managers/ScoreManager.h"
 #include "gameplay/replay/JudgementLog.h"
-#include "gameplay/replay/TouchReplay.h"
+#include "gameplay/replay/LevelRun.h"
 #include "gameplay/replay/TouchScript.h"
 
 namespace Orvane::App {
@@ -53,9 +51,7 @@ namespace {
 using ORVANE::Data::LevelHarder;
 using ORVANE::Gameplay::Managers::LevelManager;
 using ORVANE::Gameplay::Managers::ProgressManager;
-using ORVANE::Gameplay::Managers::ScoreManager;
 using ORVANE::Gameplay::Replay::JudgementLog;
-using ORVANE::Gameplay::Replay::TouchReplay;
 using ORVANE::Gameplay::Replay::TouchScript;
 
 struct PlayOptions {
@@ -192,7 +188,8 @@ const char* ComboStateName(ORVANE::Data::Records::ScoreRecord::ComboState state)
     return "?";
 }
 
-nlohmann::ordered_json Report(const ORVANE::Data::Records::ScoreRecord& record, const JudgementLog& log) {
+nlohmann::ordered_json Report(const ORVANE::Data::Records::ScoreRecord& record,
+                              const std::vector<JudgementLog::Judgement>& log) {
     nlohmann::ordered_json json;
     json["Precise"] = static_cast<int>(record.Precise);
     json["Great"] = static_cast<int>(record.Great);
@@ -205,7 +202,7 @@ nlohmann::ordered_json Report(const ORVANE::Data::Records::ScoreRecord& record, 
     json["ComboState"] = ComboStateName(record.ToComboState());
     json["Accuracy"] = record.ToAccuracy();
     auto& judgements = json["Judgements"] = nlohmann::ordered_json::array();
-    for (const auto& j : log.Judgements()) {
+    for (const auto& j : log) {
         judgements.push_back({{"Track", j.track},
                               {"Note", j.note},
                               {"Type", static_cast<int>(j.type)},
@@ -213,18 +210,6 @@ nlohmann::ordered_json Report(const ORVANE::Data::Records::ScoreRecord& record, 
                               {"Time", j.time}});
     }
     return json;
-}
-
-// The clock the coming frame will read: the music sequencer's play time once play has started.
-std::optional<double> ComingClock() {
-    if (!LevelManager::HasLevel()) {
-        return std::nullopt;
-    }
-    const auto* sequencer = LevelManager::MusicSequencer();
-    if (sequencer == nullptr || !sequencer->IsPlaying()) {
-        return std::nullopt;
-    }
-    return sequencer->PlayTimeRaw();
 }
 
 int Play(const GameOptions& options, PlayOptions play) {
@@ -277,6 +262,10 @@ int Play(const GameOptions& options, PlayOptions play) {
     ORVANE::Data::DataAssets::ContentAssets::RegisterAll();
     Engine::Debug::SetEchoToStderr(false);
 
+    // Both ways run the frame loop on the same fixed step, with the music rendered on demand, so a replay gives the
+    // same judgements in the window as headless; the window keeps to real time so it can be watched.
+    Engine::AudioSettings::UseManualDevice(true);
+    setenv("TOLAUDIO_DEVICE", "manual", 1);
     std::unique_ptr<Engine::HeadlessHost> headless;
     std::unique_ptr<Engine::DesktopHost> window;
     if (play.headless) {
@@ -287,14 +276,28 @@ int Play(const GameOptions& options, PlayOptions play) {
         settings.width = width;
         settings.height = height;
         settings.resizable = false;
+        settings.clock = std::make_shared<Engine::ManualClock>();
         window = std::make_unique<Engine::DesktopHost>(settings);
     }
     Engine::Screen::SetDpi(play.dpi);
+    ORVANE::Gameplay::Replay::LevelRun* running = nullptr;
+    auto next = std::chrono::steady_clock::now();
     auto step = [&] {
         if (headless) {
             headless->Step();
+            return;
+        }
+        constexpr double kStep = 1.0 / 60.0;
+        Tolvex::Audio::TolAudio::AdvanceManualOutput(kStep);
+        if (running != nullptr) {
+            running->DeliverComing();
+        }
+        window->Step();
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kStep));
+        if (next > std::chrono::steady_clock::now()) {
+            std::this_thread::sleep_until(next);
         } else {
-            window->Step();
+            next = std::chrono::steady_clock::now();
         }
     };
 
@@ -307,56 +310,12 @@ int Play(const GameOptions& options, PlayOptions play) {
             throw PlayError("cannot read the music " + play.music + (error.empty() ? "" : ": " + error));
         }
     }
-    Tolvex::Audio::TolAudio::LoadForEngine();
-    LevelManager::SetLevelData(level);
-    // The music loads on worker threads; frames run while it does, as under the game's loading cover.
-    auto prepare = LevelManager::PrepareBeforeGame(music);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!prepare.IsCompleted()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            throw PlayError("the music did not load within a minute");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        step();
-    }
-    prepare.Result();
-
-    ORVANE::Gameplay::GameScene::Register();
-    Engine::SceneManager::LoadScene(ORVANE::Gameplay::GameScene::kName);
-
-    JudgementLog log;
-    std::optional<TouchReplay> replay;
-    if (!perfect) {
-        replay.emplace(samples);
-    }
-    auto deliver = [&](double clock) {
-        if (!replay && perfect && !LevelManager::Instance()->Tracks.empty()) {
-            replay.emplace(TouchReplay::Perfect());
-        }
-        if (replay) {
-            replay->Deliver(clock);
-        }
-    };
-    int hook = 0;
-    if (headless) {
-        // Headless, the hook runs after the output clock has moved for the coming frame.
-        hook = Engine::HeadlessHost::AddStepHook([&](double) {
-            if (auto clock = ComingClock()) {
-                deliver(*clock);
-            }
-        });
-    }
+    ORVANE::Gameplay::Replay::LevelRun run(level, music,
+                                           perfect ? std::nullopt : std::make_optional(std::move(samples)));
+    running = &run;
     bool shot = false;
     int code = 0;
-    const long limit = 60L * 60 * 60; // an hour of frames
-    for (long frame = 0; frame < limit; ++frame) {
-        if (window) {
-            if (auto clock = ComingClock()) {
-                deliver(*clock);
-            }
-        }
-        step();
-        log.AfterFrame();
+    run.Run(step, headless != nullptr, [&] {
         if (window && shotTime && !shot && LevelManager::HasLevel() && ProgressManager::NowTime() >= *shotTime) {
             shot = true;
             if (!window->SaveScreenshot(shotFile)) {
@@ -364,25 +323,8 @@ int Play(const GameOptions& options, PlayOptions play) {
                 code = 1;
             }
         }
-        const LevelManager* manager = LevelManager::Instance();
-        if (manager == nullptr || !LevelManager::HasLevel()) {
-            throw PlayError("the game scene did not start the level");
-        }
-        if (manager->GameOvered()) {
-            break;
-        }
-        if (Engine::Application::isQuitRequested()) {
-            break;
-        }
-    }
-    if (hook != 0) {
-        Engine::HeadlessHost::RemoveStepHook(hook);
-    }
-    const ScoreManager* score = ScoreManager::Instance();
-    if (score == nullptr || score->CurrentScoreRecord() == nullptr) {
-        throw PlayError("the game scene kept no score record");
-    }
-    const std::string text = Report(*score->CurrentScoreRecord(), log).dump(2);
+    });
+    const std::string text = Report(*run.Record(), run.Judgements()).dump(2);
     std::printf("%s\n", text.c_str());
     Engine::Shutdown();
     window.reset();
