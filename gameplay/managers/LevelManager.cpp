@@ -369,8 +369,10 @@ void LevelManager::UpdateTimeBar() {
 
 Engine::Routine LevelManager::CO_GameOver() {
     _gameOvered = true;
-    // The result screen takes the level and ScoreManager's CurrentScoreRecord from here.
+    // The result screen takes the level and ScoreManager's CurrentScoreRecord (still counting the last misses during
+    // the wait) from here.
     co_await Engine::WaitForSeconds{3.0f};
+    _resultRequested = true;
 }
 
 } // namespace ORVANE::Gameplay::Managers

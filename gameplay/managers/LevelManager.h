@@ -88,6 +88,8 @@ public:
     // The tracks in chart order, filled by the level builder.
     std::vector<Controls::TrackControl*> Tracks;
     bool GameOvered() const { return _gameOvered; }
+    // The game-over wait is over and the result screen takes the level and its record.
+    bool ResultRequested() const { return _resultRequested; }
 
     // The per-frame loop (also run by benchmarks on a built scene).
     void FrameStep();
@@ -106,6 +108,7 @@ private:
 
     bool _levelReady = false;
     bool _gameOvered = false;
+    bool _resultRequested = false;
     int _bpmIndex = 0;
 };
 

@@ -91,7 +91,7 @@ void LevelRun::Run(const std::function<void()>& step, bool headless, const std::
         if (manager == nullptr || !LevelManager::HasLevel()) {
             throw std::runtime_error("the game scene did not start the level");
         }
-        if (manager->GameOvered() || Engine::Application::isQuitRequested()) {
+        if (manager->ResultRequested() || Engine::Application::isQuitRequested()) {
             break;
         }
     }

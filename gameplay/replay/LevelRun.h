@@ -23,7 +23,8 @@ class ScoreRecord;
 namespace ORVANE::Gameplay::Replay {
 
 // One level played through the real game scene with a touch replay, as a player would: the music is prepared,
-// "GameScene" is loaded, and each frame's touches go through the engine's input, until the song is over.
+// "GameScene" is loaded, and each frame's touches go through the engine's input, until the song is over and the
+// game-over wait has passed (the notes still open at the song's end are missed during it).
 //
 // With a headless host the touches of a frame are queued by a host step hook, after the output clock has moved for
 // that frame, so they meet exactly the clock the frame reads; other hosts call DeliverComing in their step, once the
