@@ -7,6 +7,7 @@ namespace ORVANE::App {
 
 CommandRun AddChartCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddCryptCommand(CLI::App& parent, const GameOptions& options);
+CommandRun AddPlayCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddPrefsCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddProgressCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddUiCommand(CLI::App& parent, const GameOptions& options);
@@ -19,6 +20,7 @@ namespace {
 constexpr Command kCommands[] = {
     {"chart", AddChartCommand},       // check, print or encode chart files
     {"crypt", AddCryptCommand},       // the game's string encryption
+    {"play", AddPlayCommand},         // one level played with a touch replay, its score as JSON
     {"prefs", AddPrefsCommand},       // the player's preferences
     {"progress", AddProgressCommand}, // show and change the player's progress
     {"ui", AddUiCommand},             // layout components and scene transitions, headless

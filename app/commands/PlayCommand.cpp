@@ -27,11 +27,10 @@
 #include "data/records/ScoreRecord.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSettings.h"
-#include "engine/core/Config.h"
 #include "engine/core/Debug.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
-#include "engine/host/AppPaths.h"
+#include "engine/host/Boot.h"
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
@@ -45,7 +44,7 @@
 #include "gameplay/replay/LevelRun.h"
 #include "gameplay/replay/TouchScript.h"
 
-namespace Orvane::App {
+namespace ORVANE::App {
 namespace {
 
 using ORVANE::Data::LevelHarder;
@@ -251,13 +250,10 @@ int Play(const GameOptions& options, PlayOptions play) {
         }
     }
 
-    // The engine as the game starts it, with the player's own data left alone.
-    const std::string content = Engine::Resources::FindContentRoot(options.contentDir);
-    const std::string data = Engine::Application::FindDataDir(options.dataDir);
-    Engine::AppPaths::Set(content, data);
+    // The engine as a tool starts it, with the player's own data left alone: preferences live in memory.
+    const Engine::BootPaths paths = Engine::Boot(options.ForBoot(Engine::BootMode::Tool));
     Engine::MainThread::SetCurrentAsMain();
-    Engine::Config::Load(content, data);
-    Engine::Resources::SetRoot(content);
+    Engine::Resources::SetRoot(paths.contentDir);
     Engine::PlayerPrefs::UseMemory();
     ORVANE::Data::DataAssets::ContentAssets::RegisterAll();
     Engine::Debug::SetEchoToStderr(false);
@@ -331,7 +327,9 @@ int Play(const GameOptions& options, PlayOptions play) {
     return code;
 }
 
-const CommandRegistry::Registrar kPlay("play", [](CLI::App& parent, const GameOptions& options) {
+} // namespace
+
+CommandRun AddPlayCommand(CLI::App& parent, const GameOptions& options) {
     CLI::App* play = parent.add_subcommand("play", "Play one level with a touch replay and print its score as JSON");
     auto values = std::make_shared<PlayOptions>();
     play->add_option("--level", values->level, "A level of the content, by identifier");
@@ -345,7 +343,7 @@ const CommandRegistry::Registrar kPlay("play", [](CLI::App& parent, const GameOp
     play->add_flag("--headless", values->headless, "Run at 60 frames per second of game time without a window");
     play->add_option("--screenshot-at", values->screenshotAt, "TIME FILE: save the frame at that song time")
         ->expected(2);
-    return std::function<int()>([&options, values]() -> int {
+    return CommandRun([&options, values]() -> int {
         try {
             return Play(options, *values);
         } catch (const std::exception& e) {
@@ -354,7 +352,6 @@ const CommandRegistry::Registrar kPlay("play", [](CLI::App& parent, const GameOp
             return 1;
         }
     });
-});
+}
 
-} // namespace
-} // namespace Orvane::App
+} // namespace ORVANE::App
