@@ -27,6 +27,7 @@ struct FacadeState {
     // On the manual device (headless runs) the output moves with the frame step: seconds stepped since the output
     // was made, and the frames rendered for them.
     bool manual = false;
+    bool followsFrames = false;
     double manualSeconds = 0;
     int64_t manualFrames = 0;
     int stepHook = 0;
@@ -172,17 +173,27 @@ void TolAudio::SetDebugLogFunction(Logger logger) {
 
 bool TolAudio::LoadForEngine() {
     FacadeState& state = State();
-    // Without a sound card (the engine's audio renders on demand) the native output renders on demand too.
+    // Without a sound card (the engine's audio renders on demand) the native output renders on demand too, one
+    // headless frame step per frame. A caller that chose the manual device itself (TOLAUDIO_DEVICE) renders it.
     ::Engine::AudioSettings::mixer();
-    if (::Engine::AudioSettings::usingManualDevice()) {
+    // Whether this process's device variable was set here (it outlives every reset of the facade).
+    static bool deviceSetHere = false;
+    const char* chosen = std::getenv("TOLAUDIO_DEVICE");
+    state.followsFrames = (chosen == nullptr || deviceSetHere) && ::Engine::AudioSettings::usingManualDevice();
+    if (state.followsFrames && chosen == nullptr) {
         setenv("TOLAUDIO_DEVICE", "manual", 0);
+        deviceSetHere = true;
     }
     const char* device = std::getenv("TOLAUDIO_DEVICE");
     state.manual = device != nullptr && std::strcmp(device, "manual") == 0;
     state.manualSeconds = 0;
     state.manualFrames = 0;
-    if (state.manual && state.stepHook == 0) {
-        state.stepHook = ::Engine::HeadlessHost::AddStepHook([](double step) { TolAudio::AdvanceManualOutput(step); });
+    if (state.followsFrames && state.stepHook == 0) {
+        state.stepHook = ::Engine::HeadlessHost::AddStepHook([](double step) {
+            if (State().followsFrames) {
+                TolAudio::AdvanceManualOutput(step);
+            }
+        });
     }
     if (!Create(::Engine::AudioSettings::outputSampleRate())) {
         ::Engine::Debug::LogError(state.debugLogEnabled

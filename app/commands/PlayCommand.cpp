@@ -261,7 +261,6 @@ int Play(const GameOptions& options, PlayOptions play) {
     // Both ways run the frame loop on the same fixed step, with the music rendered on demand, so a replay gives the
     // same judgements in the window as headless; the window keeps to real time so it can be watched.
     Engine::AudioSettings::UseManualDevice(true);
-    setenv("TOLAUDIO_DEVICE", "manual", 1);
     std::unique_ptr<Engine::HeadlessHost> headless;
     std::unique_ptr<Engine::DesktopHost> window;
     if (play.headless) {
@@ -274,6 +273,8 @@ int Play(const GameOptions& options, PlayOptions play) {
         settings.resizable = false;
         settings.clock = std::make_shared<Engine::ManualClock>();
         window = std::make_unique<Engine::DesktopHost>(settings);
+        // The window's step renders the native output itself (below).
+        setenv("TOLAUDIO_DEVICE", "manual", 1);
     }
     Engine::Screen::SetDpi(play.dpi);
     ORVANE::Gameplay::Replay::LevelRun* running = nullptr;
