@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/ScratchVector.h"
+
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
@@ -229,13 +231,13 @@ void GameObject::SetActive(bool active) {
     if (was == _activeInHierarchy || !IsAlive() || _tearingDown) {
         return;
     }
-    std::vector<Behaviour*> behaviours;
+    ScratchVector<Behaviour*> behaviours;
     if (_activeInHierarchy) {
-        CollectBehaviours(behaviours, true);
-        Lifecycle::Activate(behaviours);
+        CollectBehaviours(*behaviours, true);
+        Lifecycle::Activate(*behaviours);
     } else {
-        CollectBehaviours(behaviours, false);
-        Lifecycle::Deactivate(behaviours);
+        CollectBehaviours(*behaviours, false);
+        Lifecycle::Deactivate(*behaviours);
     }
 }
 

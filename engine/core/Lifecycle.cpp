@@ -1,5 +1,7 @@
 #include "engine/core/Lifecycle.h"
 
+#include "engine/core/ScratchVector.h"
+
 #include <algorithm>
 
 #include "engine/core/Behaviour.h"
@@ -65,8 +67,19 @@ void Lifecycle::Activate(const std::vector<Behaviour*>& behaviours) {
         s.batchQueue.insert(s.batchQueue.end(), behaviours.begin(), behaviours.end());
         return;
     }
-    std::vector<Behaviour*> ordered = behaviours;
-    std::stable_sort(ordered.begin(), ordered.end(), BehaviourOrder{});
+    ScratchVector<Behaviour*> scratch;
+    std::vector<Behaviour*>& ordered = *scratch;
+    ordered.assign(behaviours.begin(), behaviours.end());
+    if (ordered.size() <= 32) {
+        // A short list (one pooled object's behaviours) sorts in place, without the buffer stable_sort takes.
+        for (size_t i = 1; i < ordered.size(); ++i) {
+            for (size_t j = i; j > 0 && BehaviourOrder{}(ordered[j], ordered[j - 1]); --j) {
+                std::swap(ordered[j], ordered[j - 1]);
+            }
+        }
+    } else {
+        std::stable_sort(ordered.begin(), ordered.end(), BehaviourOrder{});
+    }
     ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
     for (Behaviour* b : ordered) {
         if (!OnActiveObject(b)) {
