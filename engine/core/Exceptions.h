@@ -40,6 +40,18 @@ public:
         : ArgumentException(message) {}
 };
 
+// Thrown when an object that was disposed is used; the message names the object.
+class ObjectDisposedException : public InvalidOperationException {
+public:
+    explicit ObjectDisposedException(const std::string& objectName)
+        : InvalidOperationException("Cannot access a disposed object.\nObject name: '" + objectName + "'."),
+          _objectName(objectName) {}
+    const std::string& objectName() const { return _objectName; }
+
+private:
+    std::string _objectName;
+};
+
 class InvalidCastException : public std::runtime_error {
 public:
     explicit InvalidCastException(const std::string& message = "Specified cast is not valid.")
