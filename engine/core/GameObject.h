@@ -36,6 +36,9 @@ template <class T> constexpr int ExecutionOrderOf() {
 // UI objects: AddComponent<RectTransform>() replaces the plain Transform with a RectTransform, keeping the local
 // rotation, scale, z, parent and children; the local x and y become its anchoredPosition, so a fresh object sits at
 // its anchor point (Refs to the old Transform read null afterwards).
+//
+// The members that make, find and move objects through their Transform and the scenes (Create, scene, Find, the
+// hierarchy moves, DontDestroyOnLoad) are defined on the scene side, in engine/scene/GameObjectPlacement.cpp.
 class GameObject final : public Object {
 public:
     static GameObject* Create(std::string name = "New Game Object", Transform* parent = nullptr);
@@ -97,6 +100,10 @@ private:
     void AttachTo(GameObject* parent, detail::SceneData* scene, std::unique_ptr<GameObject> self, int index = -1);
     void RefreshActiveInHierarchy();
     void CollectBehaviours(std::vector<Behaviour*>& out, bool activeOnly);
+    // This object and every one below it, parents first.
+    void CollectTree(std::vector<GameObject*>& out);
+    // The creation order of components.
+    static unsigned long long NextSequence();
     detail::SceneData* sceneData() const;
 
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
@@ -104,7 +111,7 @@ private:
     GameObject* _parent = nullptr;
     detail::SceneData* _scene = nullptr; // set on roots only
     std::vector<std::unique_ptr<GameObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<Component>> _components; // the first is the Transform
     Transform* _transform = nullptr;
     std::string _tag = "Untagged";
     int _layer = 0;

@@ -30,7 +30,8 @@ private:
 // Builds a fresh copy of the template under `parent`. Awake and OnEnable of the new objects run once the whole tree
 // is built (so the builder's settings are in place), in execution order. With worldPositionStays the builder's
 // values are taken as world values (the tree is built as a root, then moved under the parent keeping its world
-// placement); otherwise they are local to the parent. An empty template throws ArgumentException.
+// placement); otherwise they are local to the parent. An empty template throws ArgumentException. (Defined in
+// engine/scene/Instantiate.cpp.)
 GameObject* Instantiate(const Template& original, Transform* parent = nullptr, bool worldPositionStays = false);
 
 // The same, returning the root's component of type T (nullptr when it has none).

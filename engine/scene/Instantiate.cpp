@@ -1,3 +1,5 @@
+// Instantiate places the built tree in the hierarchy, so it is defined on the scene side (engine/core/Template.h
+// declares it).
 #include "engine/core/Template.h"
 
 #include "engine/core/Exceptions.h"
