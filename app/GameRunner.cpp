@@ -13,6 +13,7 @@
 #include "engine/host/DesktopHost.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -38,6 +39,7 @@ void InstallStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr); // the terminal closed: quit and save as for Ctrl+C
 }
 
 bool HasDisplay() {
@@ -93,6 +95,11 @@ int RunGame(const GameOptions& options) {
         std::fprintf(stderr, "orvane: --screenshot needs the game window; nothing is drawn with --headless.\n");
         return 2;
     }
+    if (options.frames == 0 && !options.screenshot.empty()) {
+        std::fprintf(stderr, "orvane: --screenshot saves the last frame drawn, and --frames 0 draws none; nothing "
+                             "was saved.\n");
+        return 2;
+    }
     if (!options.headless && !HasDisplay()) {
         std::fprintf(stderr, "orvane: the game window needs a display (DISPLAY is not set).\n"
                              "Run 'orvane --headless' to play the frame loop without a window, "
@@ -104,6 +111,11 @@ int RunGame(const GameOptions& options) {
     if (options.headless) {
         // No sound card either: the native output renders on demand, following the manual clock.
         setenv("TOLAUDIO_DEVICE", "manual", 0);
+    }
+    // One game per data dir: a second one would save over the first one's files.
+    if (std::string error; !Engine::DataDirLock::Acquire(Engine::Application::FindDataDir(options.dataDir), error)) {
+        std::fprintf(stderr, "orvane: %s\n", error.c_str());
+        return 2;
     }
     StartEngine(options);
 
@@ -139,7 +151,10 @@ int RunGame(const GameOptions& options) {
         window->Step();
         ++frames;
     }
-    if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) {
+    if (!options.screenshot.empty() && frames == 0) {
+        std::fprintf(stderr, "orvane: the game stopped before it drew a frame; no screenshot was saved.\n");
+        code = 2;
+    } else if (!options.screenshot.empty() && !window->SaveScreenshot(options.screenshot)) {
         std::fprintf(stderr, "orvane: cannot save the screenshot to %s\n", options.screenshot.c_str());
         code = 1;
     }

@@ -9,6 +9,7 @@
 #include "app/AppCommands.h"
 #include "engine/host/Boot.h"
 #include "services/utils/tools/StringEncryptor.h"
+#include "services/utils/tools/UnicodeText.h"
 
 namespace ORVANE::App {
 namespace {
@@ -53,6 +54,10 @@ CommandRun AddCryptCommand(CLI::App& parent, const GameOptions& options) {
                 throw std::runtime_error(std::string("cannot decrypt the text: ") + e.what());
             }
         } else {
+            if (ORVANE::Utils::Tools::UnicodeText::Sanitize(input) != input) {
+                std::fprintf(stderr, "orvane crypt encrypt: the text is not valid UTF-8; what is not was replaced by "
+                                     "U+FFFD before encrypting\n");
+            }
             output = StringEncryptor::Encrypt(input);
         }
         std::fwrite(output.data(), 1, output.size(), stdout);

@@ -10,6 +10,7 @@
 
 #include "app/AppCommands.h"
 #include "engine/core/Config.h"
+#include "engine/core/JsonRead.h"
 #include "engine/host/Boot.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/global/OrvPrefs.h"
@@ -25,7 +26,8 @@ struct DumpOptions {
     bool decrypt = false; // also print the game's encrypted store body, decrypted, as "body"
 };
 
-// The game's store body, decrypted and parsed; null when there is none. Throws when it cannot be read.
+// The game's store body, decrypted and parsed; null when there is none. Throws when it cannot be read; the reason
+// quotes nothing of the decrypted text.
 nlohmann::ordered_json DecryptedBody(const std::vector<Engine::PlayerPrefs::Entry>& entries) {
     for (const auto& entry : entries) {
         const auto* text = std::get_if<std::string>(&entry.value);
@@ -35,24 +37,40 @@ nlohmann::ordered_json DecryptedBody(const std::vector<Engine::PlayerPrefs::Entr
         std::string json;
         try {
             json = ORVANE::Utils::Tools::StringEncryptor::Decrypt(*text);
-            return nlohmann::ordered_json::parse(json);
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string("cannot decrypt the store body: ") + e.what());
         }
+        if (Engine::JsonNestsTooDeep(json)) {
+            throw std::runtime_error("the store body decrypts, but it " + Engine::JsonTooDeepReason());
+        }
+        auto body = nlohmann::ordered_json::parse(json, nullptr, false);
+        if (body.is_discarded()) {
+            throw std::runtime_error("the store body decrypts, but it is not JSON");
+        }
+        return body;
     }
     return nullptr;
 }
 
-// The preference keys whose values are never printed: the setting "SecretPreferenceKeys", a JSON array of keys.
+// The preference keys whose values are never printed: the built-in ones (the game's store body) and those of the
+// setting "SecretPreferenceKeys", a JSON array of keys. A setting of another form is warned about and adds none.
 std::set<std::string> SecretKeys() {
-    std::set<std::string> keys;
-    auto list = nlohmann::json::parse(Engine::Config::GetString("SecretPreferenceKeys", "[]"), nullptr, false);
-    if (list.is_array()) {
+    std::set<std::string> keys{ORVANE::Global::OrvPrefs::EnginePrefsKey};
+    const std::string setting = Engine::Config::GetString("SecretPreferenceKeys", "[]");
+    const auto list = Engine::ParseJsonOrDiscard(setting);
+    bool wellFormed = list.is_array();
+    if (wellFormed) {
         for (const auto& key : list) {
             if (key.is_string()) {
                 keys.insert(key.get<std::string>());
+            } else {
+                wellFormed = false;
             }
         }
+    }
+    if (!wellFormed) {
+        std::fprintf(stderr, "orvane prefs dump: the setting SecretPreferenceKeys is not a JSON array of key names; "
+                             "the built-in secret keys are masked all the same\n");
     }
     return keys;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
 #include "services/global/OrvPrefs.h"
 #include "services/utils/tools/StringEncryptor.h"
@@ -32,7 +33,7 @@ HarderState& State() {
 
 LevelData::HarderDictionary Parse(const std::string& json) {
     LevelData::HarderDictionary dict;
-    const auto object = nlohmann::ordered_json::parse(json);
+    const auto object = Engine::ParseJson<nlohmann::ordered_json>(json);
     if (!object.is_object()) {
         throw std::runtime_error("the stored value is " + std::string(object.type_name()) + ", not an object");
     }

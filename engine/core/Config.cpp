@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
 
 namespace Engine {
@@ -59,7 +61,8 @@ void ReadFile(const fs::path& file, std::map<std::string, Setting>& settings) {
         Debug::LogError("Config: cannot open " + file.string());
         return;
     }
-    json doc = json::parse(in, nullptr, false, true);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    json doc = ParseJsonOrDiscard(text, true);
     if (doc.is_discarded() || !doc.is_object()) {
         Debug::LogError("Config: " + file.string() + " is not a JSON object of settings; it was skipped");
         return;

@@ -19,7 +19,9 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
+#include "engine/prefs/DataDirLock.h"
 
 namespace Engine {
 namespace {
@@ -97,6 +99,9 @@ std::string Serialise(const std::map<std::string, PlayerPrefs::Value>& entries) 
 
 // Reads the file's entries; throws with the reason when the file is not a preferences file.
 std::map<std::string, PlayerPrefs::Value> Parse(const std::string& text) {
+    if (JsonNestsTooDeep(text)) {
+        throw std::runtime_error("it " + JsonTooDeepReason());
+    }
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         // The reason names no part of the text: the entries are the player's own data.
@@ -216,18 +221,26 @@ void SyncDirectory(const fs::path& dir) {
     }
 }
 
-// Writes the text to "<path>.tmp", syncs it and renames it over the path. Returns false (logged) on failure, with
-// the old file untouched.
+// The prefix of the temporary files that saves of `path` write: "<path>.tmp-XXXXXX" (and the ".tmp" of earlier
+// versions).
+std::string TemporaryPrefix(const std::string& path) {
+    return fs::path(path).filename().string() + ".tmp";
+}
+
+// Writes the text to a temporary file of its own beside the path (created exclusively, so no other writer's file is
+// ever truncated or removed), syncs it, renames it over the path and syncs the folder. Returns false (logged) on
+// failure, with the old file untouched.
 bool WriteAtomically(const std::string& path, const std::string& text, bool stopBeforeRename) {
     fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), ec);
     }
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        Debug::LogError("PlayerPrefs: cannot write " + temp + " (" + std::strerror(errno) + ")");
+        Debug::LogError("PlayerPrefs: cannot write a temporary file beside " + path + " (" + std::strerror(errno) +
+                        ")");
         return false;
     }
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -248,6 +261,24 @@ bool WriteAtomically(const std::string& path, const std::string& text, bool stop
     }
     SyncDirectory(target.parent_path());
     return true;
+}
+
+// Removes the temporary files that saves killed before their rename left beside the path. Only the holder of the
+// data dir lock does this: no other process saves there then, so every such file is a leftover.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (!DataDirLock::Holds(dir.string())) {
+        return;
+    }
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && entry.is_regular_file(ec)) {
+            fs::remove(entry.path(), ec);
+        }
+    }
 }
 
 template <class T> T GetTyped(const std::string& key, T def) {
@@ -334,6 +365,7 @@ void PlayerPrefs::UseFile(const std::string& path) {
     PrefsState& state = State();
     std::lock_guard lock(state.mutex);
     state.path = path;
+    RemoveLeftoverTemporaries(path);
     LoadFile(state);
 }
 

@@ -9,9 +9,12 @@ namespace Engine {
 // The player's preferences: a key-value store of typed entries (int, float, string), kept in memory and written to
 // one JSON file on Save. Application also saves it at quit, at focus loss and at pause.
 //
-// A write goes to "<file>.tmp", which is flushed, fsync'ed and renamed over the file, so a crash or a full disk
-// leaves either the old file or the new one, never a torn or empty one. A file that cannot be read is moved aside as
-// "<file>.corrupt-<UTC timestamp>" (never deleted), an error is logged and the store starts empty.
+// A write goes to a temporary file of its own, "<file>.tmp-XXXXXX" (created exclusively), which is fsync'ed and
+// renamed over the file before the folder is fsync'ed, so a crash, a full disk or another process saving to the same
+// file leaves either an old file or a new one, never a torn, empty or mixed one. Temporaries left by a killed save
+// are removed by the next UseFile of the process that holds the data dir's lock (DataDirLock). A file that cannot be
+// read is moved aside as "<file>.corrupt-<UTC timestamp>" (never deleted), an error is logged and the store starts
+// empty.
 //
 // The store lives in memory only until UseFile is called (the default in tests). Thread-safe.
 class PlayerPrefs {

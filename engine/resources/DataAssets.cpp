@@ -1,9 +1,12 @@
 #include "engine/resources/DataAssets.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <stdexcept>
+
+#include "engine/core/JsonRead.h"
 
 namespace Engine {
 namespace {
@@ -71,7 +74,11 @@ AssetReader DataAssets::Reader() {
         if (!in) {
             throw std::runtime_error("the file cannot be opened");
         }
-        auto data = std::make_shared<json>(json::parse(in, nullptr, false, true));
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (JsonNestsTooDeep(text, true)) {
+            throw std::runtime_error("the data asset " + JsonTooDeepReason());
+        }
+        auto data = std::make_shared<json>(json::parse(text, nullptr, false, true));
         if (data->is_discarded()) {
             throw std::runtime_error("the data asset is not valid JSON");
         }

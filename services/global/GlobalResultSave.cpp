@@ -11,6 +11,7 @@
 #include "data/levels/LevelDataHelper.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
@@ -51,7 +52,7 @@ PerformanceDictionary& Best() {
 
 PerformanceDictionary Parse(const std::string& json) {
     PerformanceDictionary dict;
-    const auto object = nlohmann::ordered_json::parse(json);
+    const auto object = Engine::ParseJson<nlohmann::ordered_json>(json);
     if (object.is_null()) {
         return dict;
     }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "services/global/GameManager.h"
@@ -53,7 +54,7 @@ const std::string& CipherKey(std::string& cached, const char* text) {
 // A setting holding a JSON array of identifiers; anything else reads as none, with a warning.
 std::vector<std::string> IdentifierList(const std::string& name) {
     std::vector<std::string> ids;
-    const auto list = nlohmann::json::parse(Engine::Config::GetString(name, "[]"), nullptr, false);
+    const auto list = Engine::ParseJsonOrDiscard(Engine::Config::GetString(name, "[]"));
     if (!list.is_array()) {
         Engine::Debug::LogWarning("GlobalUnlockSystem: the setting " + name + " is not a JSON array of identifiers.");
         return ids;

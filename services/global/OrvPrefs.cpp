@@ -205,7 +205,7 @@ std::array<int, 3> OrvPrefs::GetComboStatesCount(const OrvPrefsData& data) {
     if (Utils::Tools::UnicodeText::IsNullOrWhiteSpace(json)) {
         return counts;
     }
-    const auto records = nlohmann::ordered_json::parse(json);
+    const auto records = Engine::ParseJson<nlohmann::ordered_json>(json);
     if (records.is_null() || records.empty()) {
         return counts;
     }

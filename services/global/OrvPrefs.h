@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/JsonRead.h"
 #include "services/global/OrvPrefsData.h"
 
 namespace ORVANE::Global {
@@ -74,7 +75,7 @@ private:
         if (text.empty()) {
             return defaultValue;
         }
-        const auto json = nlohmann::ordered_json::parse(text);
+        const auto json = Engine::ParseJson<nlohmann::ordered_json>(text);
         if (json.is_null()) {
             return defaultValue;
         }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Exceptions.h"
+#include "engine/core/JsonRead.h"
 #include "services/utils/tools/JsonNumber.h"
 
 namespace ORVANE::Global {
@@ -114,7 +115,7 @@ std::string OrvPrefsData::ToJson() const {
 }
 
 bool OrvPrefsData::FromJson(std::string_view json, OrvPrefsData& out) {
-    const Json body = Json::parse(json);
+    const Json body = Engine::ParseJson<Json>(json);
     if (body.is_null()) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/Debug.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
@@ -63,7 +64,7 @@ std::vector<std::string> ReadUnlocked(const std::string& stored) {
     if (UnicodeText::IsNullOrWhiteSpace(plain)) {
         return {};
     }
-    const nlohmann::json json = nlohmann::json::parse(plain, nullptr, false);
+    const nlohmann::json json = Engine::ParseJsonOrDiscard(plain);
     const bool listOfTexts =
         json.is_array() && std::all_of(json.begin(), json.end(), [](const auto& item) { return item.is_string(); });
     if (!listOfTexts) {

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,17 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr size_t kBlock = 16;
+// OpenSSL counts bytes in int: longer texts are refused rather than cut. The cipher adds up to a block to its input,
+// and Base64 text is 4/3 of its bytes.
+constexpr size_t kMaxCipherInput = static_cast<size_t>(INT_MAX) - kBlock;
+constexpr size_t kMaxBase64Bytes = static_cast<size_t>(INT_MAX) / 4 * 3;
+
+void CheckSize(size_t size, size_t max, const char* what) {
+    if (size > max) {
+        throw Engine::ArgumentException(std::string("The ") + what + " is too large: " + std::to_string(size) +
+                                        " bytes, at most " + std::to_string(max) + ".");
+    }
+}
 
 struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -47,6 +59,7 @@ CipherContext NewContext() {
 }
 
 std::string Cipher(std::string_view input, const StringEncryptor::Key& key, bool encrypt) {
+    CheckSize(input.size(), kMaxCipherInput, "text");
     CipherContext ctx = NewContext();
     const int ok = encrypt
                        ? EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.key().data(), key.iv().data())
@@ -124,6 +137,7 @@ std::string StringEncryptor::Encrypt(std::string_view plainText, const Key& key)
     if (UnicodeText::IsNullOrWhiteSpace(plainText)) {
         return std::string(plainText);
     }
+    CheckSize(plainText.size(), kMaxBase64Bytes - kBlock - kByteOrderMark.size(), "text");
     std::string plain(kByteOrderMark);
     // Invalid UTF-8 is written as U+FFFD, so that every cipher text decrypts to the text it stands for.
     plain += UnicodeText::Sanitize(plainText);
@@ -202,6 +216,7 @@ std::string StringEncryptor::Inverse(std::string_view input) {
 }
 
 std::string StringEncryptor::ToBase64(std::string_view bytes) {
+    CheckSize(bytes.size(), kMaxBase64Bytes, "text");
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
@@ -210,6 +225,7 @@ std::string StringEncryptor::ToBase64(std::string_view bytes) {
 }
 
 std::string StringEncryptor::FromBase64(std::string_view text) {
+    CheckSize(text.size(), static_cast<size_t>(INT_MAX), "Base-64 text");
     if (text.size() % 4 != 0) {
         throw Engine::FormatException("The input is not a valid Base-64 string: its length is not a multiple of 4.");
     }

@@ -19,6 +19,7 @@ public:
 //
 // The key and vector are the settings "StringKey" and "StringIV" (16 printable ASCII characters each, secret).
 // Also MD5 and SHA-1 digests as hexadecimal text and the reverse-and-complement transform. Stateless; any thread.
+// A text longer than the cipher's int sizes allow (about 1.6 GB) is refused with Engine::ArgumentException.
 class StringEncryptor {
 public:
     // A validated key and initialisation vector.

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <climits>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Config.h"
 #include "engine/core/Exceptions.h"
 #include "services/utils/tools/StringEncryptor.h"
 
+using Engine::ArgumentException;
 using Engine::FormatException;
 using ORVANE::Utils::Tools::CryptographicException;
 using ORVANE::Utils::Tools::StringEncryptor;
@@ -160,4 +165,19 @@ TEST_F(StringEncryptorTest, InverseWorksOnUtf16CodeUnits) {
               ellipsis);
     EXPECT_THROW(StringEncryptor::Inverse(std::string_view("a\xE2\x80\xA6")), Engine::ArgumentException);
     EXPECT_EQ(StringEncryptor::Inverse(std::string_view("")), "");
+}
+
+TEST_F(StringEncryptorTest, TextsBeyondTheCiphersIntSizesAreRefusedNotCut) {
+    // Address space only: the pages are never written, and the size checks come before any byte is read past the
+    // first.
+    const size_t size = static_cast<size_t>(INT_MAX) + 4;
+    void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    const std::string_view huge(static_cast<const char*>(pages), size);
+    EXPECT_THROW(StringEncryptor::Encrypt(huge), ArgumentException);
+    EXPECT_THROW(StringEncryptor::Encrypt(huge.substr(0, static_cast<size_t>(INT_MAX) / 4 * 3)), ArgumentException);
+    EXPECT_THROW(StringEncryptor::Decrypt(huge), ArgumentException);
+    EXPECT_THROW(StringEncryptor::ToBase64(huge), ArgumentException);
+    EXPECT_THROW(StringEncryptor::FromBase64(huge), ArgumentException);
+    ::munmap(pages, size);
 }
