@@ -23,7 +23,7 @@ constexpr Command kCommands[] = {
     {"play", AddPlayCommand},         // one level played with a touch replay, its score as JSON
     {"prefs", AddPrefsCommand},       // the player's preferences
     {"progress", AddProgressCommand}, // show and change the player's progress
-    {"ui", AddUiCommand},             // layout components and scene transitions, headless
+    {"ui", AddUiCommand},             // layout components, scene transitions, sliders and the scroll index, headless
     {"version", AddVersionCommand},   // the version the game reports
     {"video", AddVideoCommand},       // what the video player makes of a clip
 };

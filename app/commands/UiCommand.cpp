@@ -255,6 +255,9 @@ int RunLayout(const GameOptions& options, const std::string& screen, const std::
 
 } // namespace
 
+CommandRun AddUiSliderCommand(CLI::App& ui, const GameOptions& options);
+CommandRun AddUiScrollCommand(CLI::App& ui, const GameOptions& options);
+
 CommandRun AddUiCommand(CLI::App& parent, const GameOptions& options) {
     auto* ui = parent.add_subcommand("ui", "Run the shared screen machinery headless and print what it does");
     ui->require_subcommand(1);
@@ -264,7 +267,17 @@ CommandRun AddUiCommand(CLI::App& parent, const GameOptions& options) {
     layout->add_option("--screen", *screen, "The screen size in pixels, WIDTHxHEIGHT")->required();
     layout->add_option("--component", *component, "The component as JSON: {\"type\": NAME, field: value ...}")
         ->required();
-    return [&options, screen, component] { return RunLayout(options, *screen, *component); };
+    CommandRun runSlider = AddUiSliderCommand(*ui, options);
+    CommandRun runScroll = AddUiScrollCommand(*ui, options);
+    return [&options, ui, screen, component, runSlider, runScroll] {
+        if (ui->got_subcommand("slider")) {
+            return runSlider();
+        }
+        if (ui->got_subcommand("scroll")) {
+            return runScroll();
+        }
+        return RunLayout(options, *screen, *component);
+    };
 }
 
 } // namespace ORVANE::App
