@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/host/DesktopHost.h"
+#include "engine/math/Color32.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Texture2D.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/UIDriver.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UINode.h"
+#include "engine/ui/UITheme.h"
+#include "ui/blur/TextureBlur.h"
+#include "ui/components/AutoTitle.h"
+#include "ui/components/OrvOutline.h"
+#include "ui/components/SliderExtended.h"
+#include "ui/components/SliderParamB.h"
+#include "ui/components/TextBestFit.h"
+
+using namespace ORVANE::GameUI::Global::Components;
+using Engine::Color32;
+using Engine::GameObject;
+using Engine::Testing::UIDriver;
+using Engine::UI::UINode;
+
+namespace {
+
+// Widgets and the blur drawn through the OpenGL device of a hidden window (under Xvfb).
+class WidgetsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Engine::Resources::SetRoot(ORVANE_SOURCE_CONTENT);
+        Engine::DesktopHostSettings settings;
+        settings.clock = std::make_shared<Engine::ManualClock>();
+        settings.vsync = false;
+        settings.resizable = false;
+        settings.hidden = true;
+        try {
+            host.emplace(settings);
+        } catch (const Engine::DesktopHost::DisplayUnavailable& e) {
+            GTEST_SKIP() << "no display: " << e.what();
+        }
+    }
+    void TearDown() override {
+        Engine::SceneManager::DestroyAll(false);
+        host.reset();
+    }
+
+    static Color32 At(const Engine::Texture2D& image, int x, int y) {
+        const auto row = static_cast<std::size_t>(image.height() - 1 - y);
+        const auto* p =
+            &image.pixels()[(row * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // A picture white on its left half and black on its right.
+    static std::shared_ptr<Engine::Texture2D> SharpEdge() {
+        std::vector<std::uint8_t> rgba(64 * 16 * 4, 255);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 32; x < 64; ++x) {
+                for (int c = 0; c < 3; ++c) {
+                    rgba[static_cast<std::size_t>((y * 64 + x) * 4 + c)] = 0;
+                }
+            }
+        }
+        auto texture = std::make_shared<Engine::Texture2D>(64, 16, std::move(rgba));
+        texture->SetName("Edge");
+        return texture;
+    }
+    Engine::Rect ScreenRect(const std::string& path) const {
+        return Engine::UI::RectTransformUtility::ScreenRect(
+            dynamic_cast<Engine::RectTransform*>(UIDriver::Find(path)->transform()));
+    }
+
+    std::optional<Engine::DesktopHost> host;
+};
+
+} // namespace
+
+TEST_F(WidgetsWindowTest, FourHalfStepsSoftenASharpEdgeAndAStepIsTwoHalfSteps) {
+    if (!host) {
+        return;
+    }
+    const auto edge = SharpEdge();
+    FrennikBlur::TextureBlur blurred(edge, 1, Engine::RenderTextureFormat::ARGBFloat);
+    for (int i = 0; i < 4; ++i) {
+        blurred.StepHalf(2);
+    }
+    const auto result = blurred.RenderTextureImmediate();
+    blurred.Dispose();
+    // Across the edge the values fall through greys instead of jumping from white to black.
+    std::vector<int> row;
+    for (int x = 24; x < 40; ++x) {
+        row.push_back(At(*result, x, 8).r);
+    }
+    int greys = 0;
+    for (size_t i = 1; i < row.size(); ++i) {
+        EXPECT_LE(row[i], row[i - 1]) << "x " << 24 + i;
+        greys += row[i] > 10 && row[i] < 245 ? 1 : 0;
+    }
+    EXPECT_GE(greys, 3);
+    EXPECT_GT(At(*result, 2, 8).r, 245);
+    EXPECT_LT(At(*result, 61, 8).r, 10);
+
+    FrennikBlur::TextureBlur whole(edge, 1, Engine::RenderTextureFormat::ARGBFloat);
+    whole.Step(2);
+    FrennikBlur::TextureBlur halves(edge, 1, Engine::RenderTextureFormat::ARGBFloat);
+    halves.StepHalf(2);
+    halves.StepHalf(2);
+    EXPECT_EQ(whole.Texture()->pixels(), halves.Texture()->pixels());
+    EXPECT_NE(whole.Texture()->pixels(), edge->pixels());
+}
+
+TEST_F(WidgetsWindowTest, APanelOfWidgetsWithAnOutlinedTitle) {
+    if (!host) {
+        return;
+    }
+    const Engine::UI::UITheme& theme = Engine::UI::UITheme::Default();
+    Engine::SceneManager::Register("Widgets", [&theme] {
+        UINode::Canvas("Canvas")
+            .Add(UINode::Image("Background").Stretch().Color(theme.background))
+            .Add(
+                UINode::Panel("Panel")
+                    .Size({1200, 768})
+                    .Add(UINode::Label(
+                             "Title",
+                             {.text = "", .fontSize = theme.title, .alignment = Engine::UI::TextAnchor::MiddleCenter})
+                             .Top(120, 48)
+                             .Attach<AutoTitle>([](AutoTitle* title) {
+                                 title->title = "SETTINGS";
+                                 title->size = 24;
+                             })
+                             .Attach<OrvOutline>([&theme](OrvOutline* outline) {
+                                 outline->outlineColor = theme.cyan;
+                                 outline->outlineWidth = 3;
+                             }))
+                    .Add(
+                        UINode::Label("VolumeLabel", "Music volume", theme.label).Size({360, 72}).Position({-336, 144}))
+                    .Add(UINode::Slider("Volume").Size({480, 48}).Position({96, 144}))
+                    .Add(UINode::Label("VolumeValue", "", theme.label).Size({144, 72}).Position({456, 144}))
+                    .Add(UINode::Label("RateLabel", "Frame rate", theme.label).Size({360, 72}).Position({-336, 24}))
+                    .Add(UINode::Slider("Rate").Size({480, 48}).Position({96, 24}))
+                    .Add(UINode::Label("RateValue", "", theme.label).Size({144, 72}).Position({456, 24}))
+                    .Add(UINode("About",
+                                [](GameObject* object, const std::optional<Engine::Color>&) {
+                                    auto* fit = object->AddComponent<TextBestFit>();
+                                    fit->SetText("Notes fall along luminous tracks; touch them as they cross the "
+                                                 "judge line. This paragraph shrinks until it fits its box.");
+                                    fit->SetResizeTextForBestFit(true);
+                                    fit->SetResizeTextMinSize(20);
+                                    fit->SetResizeTextMaxSize(60);
+                                    fit->SetColor(Engine::UI::UITheme::Default().secondaryText);
+                                    return object->transform();
+                                })
+                             .Size({1008, 192})
+                             .Position({0, -216})))
+            .Build(nullptr);
+    });
+    Engine::SceneManager::LoadScene("Widgets");
+    host->Step();
+    GameObject* panel = UIDriver::Find("Canvas/Panel");
+    // The sliders, set up as a settings page does.
+    GameObject* volumeObject = GameObject::Create("VolumeSetting", panel->transform());
+    volumeObject->SetActive(false);
+    auto* volume = volumeObject->AddComponent<SliderExtended>();
+    volume->target = UIDriver::Find("Canvas/Panel/Volume")->GetComponent<Engine::UI::Slider>();
+    volume->numberText = UIDriver::Find("Canvas/Panel/VolumeValue")->GetComponent<Engine::UI::Text>();
+    volume->sliderMode = SliderExtended::SliderMode::Percent;
+    volumeObject->SetActive(true);
+    volume->SetCurrentValue(0.8f);
+    GameObject* rateObject = GameObject::Create("RateSetting", panel->transform());
+    auto* rate = rateObject->AddComponent<SliderParamB>();
+    rate->target = UIDriver::Find("Canvas/Panel/Rate")->GetComponent<Engine::UI::Slider>();
+    rate->numberText = UIDriver::Find("Canvas/Panel/RateValue")->GetComponent<Engine::UI::Text>();
+    for (int i = 0; i < 4; ++i) {
+        GameObject* mark = GameObject::Create("Mark" + std::to_string(i), rateObject->transform());
+        rate->paramsList.push_back(mark->AddComponent<Engine::RectTransform>());
+    }
+    rate->SetCurrentValue(1);
+    host->Step(2);
+
+    const char* root = std::getenv("ORVANE_DATA_DIR_ROOT");
+    std::filesystem::path dir = root != nullptr ? root : std::filesystem::temp_directory_path().string();
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "ui_widgets.png";
+    UIDriver driver([this] { host->Step(); });
+    EXPECT_TRUE(driver.Screenshot(file.string()));
+    std::cout << "Widgets screenshot: " << file.string() << "\n";
+    const auto frame = host->CaptureLastFrame();
+    ASSERT_NE(frame, nullptr);
+
+    EXPECT_EQ(UIDriver::Find("Canvas/Panel/VolumeValue")->GetComponent<Engine::UI::Text>()->text(), "80%");
+    EXPECT_EQ(UIDriver::Find("Canvas/Panel/RateValue")->GetComponent<Engine::UI::Text>()->text(), "60 FPS");
+    // The title's glyphs are ringed with the outline colour: cyan pixels (blue and green high, red low) in its box.
+    const Engine::Rect title = ScreenRect("Canvas/Panel/Title");
+    int cyan = 0;
+    int white = 0;
+    for (int y = static_cast<int>(title.yMin()); y < static_cast<int>(title.yMax()); ++y) {
+        for (int x = static_cast<int>(title.xMin()); x < static_cast<int>(title.xMax()); ++x) {
+            const Color32 c = At(*frame, x, y);
+            cyan += c.r < 140 && c.g > 170 && c.b > 200 ? 1 : 0;
+            white += c.r > 220 && c.g > 220 && c.b > 220 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(cyan, 300);
+    EXPECT_GT(white, 300);
+}
