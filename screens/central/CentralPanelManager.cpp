@@ -18,7 +18,7 @@ PanelState& State() {
 
 } // namespace
 
-void CentralPanelManager::SetActivePanel(const Global::SceneName& sceneName, bool fromOtherScene) {
+void CentralPanelManager::SetActivePanel(const ORVANE::Global::SceneName& sceneName, bool fromOtherScene) {
     PanelState& state = State();
     state.requests.push_back({sceneName, fromOtherScene});
     if (state.listener) {

@@ -12,12 +12,12 @@ namespace ORVANE::GameUI::Central {
 class CentralPanelManager {
 public:
     struct PanelRequest {
-        Global::SceneName sceneName;
+        ORVANE::Global::SceneName sceneName;
         // The request came from another scene (the hub opens the panel once it has loaded).
         bool fromOtherScene = false;
     };
 
-    static void SetActivePanel(const Global::SceneName& sceneName, bool fromOtherScene);
+    static void SetActivePanel(const ORVANE::Global::SceneName& sceneName, bool fromOtherScene);
 
     // Every request so far, oldest first.
     static const std::vector<PanelRequest>& Requests();

@@ -10,6 +10,7 @@
 #include "services/language/LanguageSetterPanel.h"
 #include "services/utils/singleton/EmptyBehaviourSingleton.h"
 #include "services/utils/tools/ShaderWarmup.h"
+#include "ui/GlobalUI.h"
 
 namespace ORVANE::Global {
 
@@ -18,6 +19,7 @@ using Utils::Singleton::EmptyBehaviourSingleton;
 void FirstScene::Register() {
     // The splash screen opens the language chooser on the first run.
     Language::LanguageSetterPanel::RegisterTemplate();
+    GameUI::Global::GlobalUI::RegisterTemplate();
     Engine::SceneManager::Register(SceneDatabase::Splash.Name, [] {
         Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
         if (EmptyBehaviourSingleton::Instance() == nullptr) {
@@ -33,6 +35,9 @@ Engine::GameObject* FirstScene::BuildPersistentRoot() {
     auto* warmup =
         Engine::GameObject::Create("ShaderWarmup", root->transform())->AddComponent<Utils::Tools::ShaderWarmup>();
     warmup->shaders = Engine::Resources::LoadAll<Engine::Shader>("Shaders");
+    // The screens' shared UI: the scene changer and its covers, the popup and the UI sounds.
+    GameUI::Global::GlobalUI::RegisterTemplate();
+    Engine::Instantiate(Engine::Resources::LoadTemplate(GameUI::Global::GlobalUI::kTemplatePath), root->transform());
     return root;
 }
 

@@ -21,6 +21,7 @@
 #include "services/global/GlobalSettings.h"
 #include "services/global/OrvPrefs.h"
 #include "services/language/LanguageManager.h"
+#include "ui/managers/UserAvatarManager.h"
 
 namespace ORVANE::Global {
 namespace {
@@ -136,6 +137,7 @@ void GameManager::StartUp() {
     Language::LanguageManager::LoadKeyword();
     CharacterSystem::Init();
     Engine::Haptics::SetEnabled(Engine::Haptics::isSupported());
+    GameUI::Global::Managers::UserAvatarManager::Init();
     (void)GlobalSettings::CurrentSettings();
     if (debugConsoleObj) {
         Engine::DestroyImmediate(debugConsoleObj.get());

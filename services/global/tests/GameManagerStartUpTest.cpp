@@ -23,6 +23,7 @@
 #include "services/language/LanguageManager.h"
 #include "services/utils/singleton/EmptyBehaviourSingleton.h"
 #include "services/utils/tools/ShaderWarmup.h"
+#include "ui/managers/UserAvatarManager.h"
 
 using Engine::GameObject;
 using ORVANE::Global::CharacterSystem;
@@ -64,6 +65,7 @@ TEST_F(GameManagerStartUpTest, AFreshStoreGetsEveryServiceUpAndStoresTheLanguage
     EXPECT_FALSE(CharacterSystem::CurrentCharacterId().empty());
     EXPECT_EQ(OrvPrefs::GetString(CharacterSystem::PrefsKey, ""), CharacterSystem::CurrentCharacterId());
     EXPECT_TRUE(Engine::Haptics::isEnabled());
+    EXPECT_GT(ORVANE::GameUI::Global::Managers::UserAvatarManager::AvatarDict().count("N001"), 0u);
     EXPECT_EQ(log.Messages(Engine::LogType::Error), std::vector<std::string>{});
     // The root holds the marker, the game manager and the shader warm-up of every shader.
     EXPECT_NE(root->GetComponent<ORVANE::Utils::Singleton::EmptyBehaviourSingleton>(), nullptr);
@@ -104,7 +106,8 @@ TEST_F(GameManagerStartUpTest, LoadingTheFirstSceneTwiceKeepsOneRootAndOneStartU
         roots += object->name() == "EmptyBehaviourSingleton" ? 1 : 0;
     }
     EXPECT_EQ(roots, 0); // the root lives in the persistent scene, once
-    EXPECT_EQ(GameObject::Find("EmptyBehaviourSingleton")->transform()->childCount(), 2);
+    // GameManager, ShaderWarmup and the shared UI.
+    EXPECT_EQ(GameObject::Find("EmptyBehaviourSingleton")->transform()->childCount(), 3);
 }
 
 TEST_F(GameManagerStartUpTest, ADuplicateManagerRemovesItselfWithoutAStartUp) {
