@@ -252,7 +252,7 @@ UINode PopupButtonNode(const char* name, const char* key, Vector2 position, Popu
         .Position(position)
         .Attach<PopupButton>([key](PopupButton* button) {
             button->button = button->GetComponent<Engine::UI::Button>();
-            button->text = button->gameObject()->GetComponentInChildren<Engine::UI::Text>();
+            button->text = button->gameObject()->GetComponentInChildren<Engine::UI::Text>(true);
             button->multiLanguage = true;
             button->textStr = key;
         })
