@@ -1,5 +1,6 @@
 #include "ui/popup/PopupManager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Debug.h"
@@ -144,6 +145,7 @@ void PopupManager::OnAwake() {
 void PopupManager::ChangeUI(const std::string& text, PopupType popupType, const PopupCustomInfo& customInfo) {
     if (body) {
         body->SetText(text);
+        FitBody();
     }
     if (singleT) {
         singleT->gameObject()->SetActive(popupType == PopupType::Single);
@@ -163,6 +165,22 @@ void PopupManager::ChangeUI(const std::string& text, PopupType popupType, const 
     }
 }
 
+void PopupManager::FitBody() {
+    // The body grows with its text, and the scroll content with it, so a long message scrolls.
+    Engine::RectTransform* rect = body->rectTransform();
+    Engine::RectTransform* content = scrollRect ? scrollRect->content() : nullptr;
+    if (content == nullptr) {
+        return;
+    }
+    if (_bodyHeight < 0.0f) {
+        _bodyHeight = rect->sizeDelta().y;
+        _contentInset = content->sizeDelta().y - _bodyHeight;
+    }
+    const float height = std::max(_bodyHeight, body->preferredHeight());
+    rect->SetSizeDelta({rect->sizeDelta().x, height});
+    content->SetSizeDelta({content->sizeDelta().x, height + _contentInset});
+}
+
 void PopupManager::PopUp(const std::vector<int>& durations, const std::vector<PopupButton*>& buttonsToPop,
                          std::vector<Action> actions) {
     _isPopping = true;
@@ -172,9 +190,10 @@ void PopupManager::PopUp(const std::vector<int>& durations, const std::vector<Po
     targetGroup->SetAlpha(0.0f);
     popup->transform()->SetLocalScale(Engine::Vector3(kClosedScale, kClosedScale, kClosedScale));
     if (scrollRect && scrollRect->content() != nullptr) {
-        Engine::Transform* content = scrollRect->content();
-        const Engine::Vector3 at = content->localPosition();
-        content->SetLocalPosition(Engine::Vector3(at.x, 0.0f, at.z));
+        // The content hangs from the viewport's top, so y 0 of its anchored position is the top.
+        Engine::RectTransform* content = scrollRect->content();
+        content->SetAnchoredPosition({content->anchoredPosition().x, 0.0f});
+        scrollRect->StopMovement();
     }
     _actions = std::move(actions);
     for (size_t i = 0; i < buttonsToPop.size(); ++i) {

@@ -71,12 +71,16 @@ private:
     void PopUp(const std::vector<int>& durations, const std::vector<PopupButton*>& buttonsToPop,
                std::vector<Action> actions);
     void PopDown();
+    void FitBody();
     void OnButton(size_t index, size_t needed);
     void ActionDelay(Action action, float delay);
 
     std::deque<std::function<void()>> _waitQueue;
     std::optional<std::vector<Action>> _actions;
     bool _isPopping = false;
+    // The body's height as built, and what the scroll content holds around it.
+    float _bodyHeight = -1.0f;
+    float _contentInset = 0.0f;
 };
 
 } // namespace ORVANE::GameUI::Global::Popup

@@ -12,6 +12,7 @@
 #include "services/global/OrvPrefs.h"
 #include "services/global/testing/GameFixture.h"
 #include "services/language/LanguageManager.h"
+#include "ui/popup/PopupButton.h"
 #include "ui/popup/PopupManager.h"
 
 using ORVANE::GameUI::Global::Popup::PopupCustomInfo;
@@ -137,8 +138,8 @@ TEST_F(PopupManagerTest, ZeroAndFiveLockOnlyTheRightButton) {
     Step(15);
     Answer(kLeft);
     // Counting on while hidden.
-    EXPECT_EQ(Engine::Testing::UIDriver::Find(kRight)->GetComponentInChildren<Engine::UI::Text>(true)->text(),
-              "OK(4s)");
+    host.StepSeconds(0.5);
+    EXPECT_EQ(PopupManager::Instance()->doubleBR->Text()->text(), "OK(4s)");
     PopupManager::PopupDoubleStatic("plain", {}, {});
     Step(15);
     EXPECT_EQ(ui.ReadText(kRight), "OK");
@@ -165,19 +166,19 @@ TEST_F(PopupManagerTest, Titles) {
 }
 
 TEST_F(PopupManagerTest, ALongMessageOpensAtItsTop) {
-    auto* scroll =
-        Engine::Testing::UIDriver::Find(std::string(kWindow) + "scrollRect")->GetComponent<Engine::UI::ScrollRect>();
+    Engine::UI::ScrollRect* scroll = PopupManager::Instance()->scrollRect.get();
     std::string longText;
     for (int i = 0; i < 40; ++i) {
         longText += "line " + std::to_string(i) + "\n";
     }
     PopupManager::PopupSingleStatic(longText, {});
     Step(15);
-    scroll->content()->SetLocalPosition({0.0f, 300.0f, 0.0f});
+    scroll->content()->SetAnchoredPosition({0.0f, 300.0f});
     Answer(kSingle);
     PopupManager::PopupSingleStatic(longText, {});
     Step();
-    EXPECT_FLOAT_EQ(scroll->content()->localPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(scroll->content()->anchoredPosition().y, 0.0f);
+    EXPECT_GT(scroll->content()->sizeDelta().y, 1000.0f); // the long body can be scrolled
 }
 
 TEST_F(PopupManagerTest, AClickOnTheBlockerReachesNothing) {
