@@ -159,8 +159,8 @@ UINode LoadingCover(const UITheme& theme, Parts& p) {
                                                       {.fontSize = theme.heading, .style = Engine::UI::FontStyle::Bold})
                                             .Color(theme.cyan)
                                             .Bind(&p.loadingTitle)
-                                            .Top(2.5f * theme.grid, theme.grid)
-                                            .Size({-2.0f * theme.padding, 2.5f * theme.grid}),
+                                            .Top(3.0f * theme.grid, theme.grid)
+                                            .Size({-2.0f * theme.padding, 3.0f * theme.grid}),
                                         UINode::Label("bodyText", {.fontSize = theme.body,
                                                                    .alignment = Engine::UI::TextAnchor::UpperLeft,
                                                                    .lineSpacing = theme.lineHeight})

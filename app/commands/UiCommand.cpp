@@ -1,8 +1,10 @@
-// `orvane ui layout`: the game's shared screen machinery run headless, for reviewers and tests. `layout` builds one
-// layout component at a given screen size and prints what it wrote.
+// `orvane ui layout|transition`: the game's shared screen machinery run headless, for reviewers and tests. `layout`
+// builds one layout component at a given screen size and prints what it wrote; `transition` runs a scene change and
+// prints, line by line, what a player would hear and see.
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -15,10 +17,16 @@
 #include "engine/host/Boot.h"
 #include "engine/host/Engine.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UINode.h"
+#include "screens/central/CentralPanelManager.h"
+#include "services/global/FirstScene.h"
+#include "services/global/SceneDatabase.h"
 #include "ui/components/AutoAnchorPos.h"
 #include "ui/components/AutoAnchorScale.h"
 #include "ui/components/AutoBackGround.h"
@@ -26,6 +34,8 @@
 #include "ui/components/AutoMatchSize.h"
 #include "ui/components/AutoSafeArea.h"
 #include "ui/components/SafeAreaUtility.h"
+#include "ui/managers/UISoundManager.h"
+#include "ui/transition/TransitionManager.h"
 
 namespace ORVANE::App {
 namespace {
@@ -253,6 +263,137 @@ int RunLayout(const GameOptions& options, const std::string& screen, const std::
     return 0;
 }
 
+// What `ui transition` was given.
+struct TransitionRequest {
+    std::string from;
+    std::string to;
+    std::string type;
+    double seconds = 5.0;
+};
+
+ORVANE::Global::SceneName ParseSceneName(const std::string& text, const char* option) {
+    const auto colon = text.find(':');
+    const std::string name = text.substr(0, colon);
+    if (name.empty()) {
+        throw std::runtime_error(std::string(option) + " must be NAME or NAME:STATE (got \"" + text + "\")");
+    }
+    if (colon == std::string::npos) {
+        return ORVANE::Global::SceneName(name);
+    }
+    return ORVANE::Global::SceneName(name, text.substr(colon + 1));
+}
+
+ORVANE::GameUI::Global::Transition::TransitionType ParseType(const std::string& text) {
+    using ORVANE::GameUI::Global::Transition::TransitionType;
+    if (text == "Loading") {
+        return TransitionType::Loading;
+    }
+    if (text == "ColorBlack") {
+        return TransitionType::ColorBlack;
+    }
+    if (text == "ColorWhite") {
+        return TransitionType::ColorWhite;
+    }
+    throw std::runtime_error("--type must be Loading, ColorBlack or ColorWhite (got \"" + text + "\")");
+}
+
+bool IsGameScene(const std::string& name) {
+    using ORVANE::Global::SceneDatabase;
+    for (const auto& scene : {SceneDatabase::Testplay, SceneDatabase::Entry, SceneDatabase::Home,
+                              SceneDatabase::Gameplay, SceneDatabase::Result, SceneDatabase::Settings}) {
+        if (scene.Name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RegisterStandIn(const std::string& name) {
+    Engine::SceneManager::Register(name,
+                                   [] { Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>(); });
+}
+
+int RunTransition(const GameOptions& options, const TransitionRequest& given) {
+    using ORVANE::GameUI::Global::Transition::TransitionManager;
+    const ORVANE::Global::SceneName from = ParseSceneName(given.from, "--from");
+    const ORVANE::Global::SceneName to = ParseSceneName(given.to, "--to");
+    const auto type = ParseType(given.type);
+    if (!(given.seconds > 0.0 && given.seconds <= 600.0)) {
+        throw std::runtime_error("--seconds must be more than 0 and at most 600");
+    }
+    Engine::Boot({.contentDir = options.contentDir, .dataDir = options.dataDir});
+    Engine::HeadlessHost host;
+
+    // The game's start-up and shared UI, then the scene the change starts from, as if a change had reached it.
+    ORVANE::Global::FirstScene::Register();
+    Engine::SceneManager::LoadScene(ORVANE::Global::SceneDatabase::Splash.Name);
+    host.Step();
+    RegisterStandIn(from.Name);
+    // A scene of the game is there as an empty stand-in; any other name stays unknown, as in the game.
+    if (IsGameScene(to.Name) && to.Name != from.Name) {
+        RegisterStandIn(to.Name);
+    }
+    TransitionManager* manager = TransitionManager::Instance();
+    if (manager == nullptr) {
+        Engine::Shutdown();
+        throw std::runtime_error("the shared UI did not start");
+    }
+    // Reaching --from through DoScene itself, so the changer knows it as the current scene.
+    const auto standIn = Engine::Ref<TransitionManager>(manager);
+    TransitionManager::DoScene(from, ORVANE::GameUI::Global::Transition::TransitionType::ColorBlack);
+    if (!host.RunUntil([&] { return standIn && !standIn->isTransitioning(); }, 3600)) {
+        Engine::Shutdown();
+        throw std::runtime_error("the change to --from did not end");
+    }
+
+    const double start = Engine::Time::realtimeSinceStartup();
+    auto now = [start] { return std::round((Engine::Time::realtimeSinceStartup() - start) * 1000.0) / 1000.0; };
+    auto print = [&](ordered_json line) {
+        ordered_json out = {{"t", now()}};
+        out.update(line);
+        std::printf("%s\n", out.dump().c_str());
+    };
+    ORVANE::GameUI::Global::Managers::UISoundManager::SetListener([&](const std::string& key) {
+        print({{"event", "sound"}, {"key", key}});
+    });
+    ORVANE::GameUI::Central::CentralPanelManager::SetListener([&](const auto& request) {
+        print({{"event", "panel"},
+               {"state", request.sceneName.State.value_or("")},
+               {"fromOtherScene", request.fromOtherScene}});
+    });
+    const int sceneListener = Engine::SceneManager::sceneLoaded().Add([&](Engine::Scene scene) {
+        print({{"event", "scene"}, {"name", scene.name()}});
+    });
+    bool loadingShown = false, colorShown = false;
+    auto watchCovers = [&] {
+        if (!standIn) {
+            return;
+        }
+        const bool loading = standIn->loadingGroup->gameObject()->activeSelf();
+        const bool color = standIn->colorGroup->gameObject()->activeSelf();
+        if (loading != loadingShown) {
+            loadingShown = loading;
+            print({{"event", "cover"}, {"name", "loading"}, {"shown", loading}});
+        }
+        if (color != colorShown) {
+            colorShown = color;
+            print({{"event", "cover"}, {"name", "color"}, {"shown", color}});
+        }
+    };
+
+    TransitionManager::DoScene(to, type);
+    watchCovers();
+    while (Engine::Time::realtimeSinceStartup() - start < given.seconds - 1e-9) {
+        host.Step();
+        watchCovers();
+    }
+    Engine::SceneManager::sceneLoaded().Remove(sceneListener);
+    ORVANE::GameUI::Global::Managers::UISoundManager::SetListener({});
+    ORVANE::GameUI::Central::CentralPanelManager::SetListener({});
+    Engine::Shutdown();
+    return 0;
+}
+
 } // namespace
 
 CommandRun AddUiSliderCommand(CLI::App& ui, const GameOptions& options);
@@ -267,14 +408,23 @@ CommandRun AddUiCommand(CLI::App& parent, const GameOptions& options) {
     layout->add_option("--screen", *screen, "The screen size in pixels, WIDTHxHEIGHT")->required();
     layout->add_option("--component", *component, "The component as JSON: {\"type\": NAME, field: value ...}")
         ->required();
+    auto transition = std::make_shared<TransitionRequest>();
+    auto* change = ui->add_subcommand("transition", "Run a scene change headless and print what is heard and seen");
+    change->add_option("--from", transition->from, "The scene it starts from, NAME[:STATE]")->required();
+    change->add_option("--to", transition->to, "The scene asked for, NAME[:STATE]")->required();
+    change->add_option("--type", transition->type, "Loading, ColorBlack or ColorWhite")->required();
+    change->add_option("--seconds", transition->seconds, "How long to run after the request (default 5)");
     CommandRun runSlider = AddUiSliderCommand(*ui, options);
     CommandRun runScroll = AddUiScrollCommand(*ui, options);
-    return [&options, ui, screen, component, runSlider, runScroll] {
+    return [&options, ui, screen, component, transition, runSlider, runScroll] {
         if (ui->got_subcommand("slider")) {
             return runSlider();
         }
         if (ui->got_subcommand("scroll")) {
             return runScroll();
+        }
+        if (ui->got_subcommand("transition")) {
+            return RunTransition(options, *transition);
         }
         return RunLayout(options, *screen, *component);
     };

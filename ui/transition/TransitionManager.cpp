@@ -153,7 +153,9 @@ Engine::Task<> TransitionManager::Run(Engine::Ref<TransitionManager> self, Trans
         self->Recover();
     }
     // The colour cover fades out after its task ended: the next change waits for every cover to be down.
-    co_await Engine::WaitWhile([self] { return self && self->AnyCoverShown(); });
+    while (self && self->AnyCoverShown()) {
+        co_await Engine::NextFrame();
+    }
     if (!self) {
         co_return;
     }
