@@ -42,15 +42,15 @@ constexpr float kCardHold = 2.0f;
 constexpr float kColorHold = 0.5f;
 constexpr float kColorFade = 0.25f;
 
-// Until the level manager's preparation is reachable from here, the card shows for its fixed times only.
-Engine::Task<> NoPreparation() {
-    co_return;
+// The level manager's: the song is loaded and the level prepared while the card covers the screen.
+Engine::Task<> PrepareLevel() {
+    return ORVANE::Gameplay::Managers::LevelManager::PrepareBeforeGame(nullptr);
 }
 
 struct TransitionState {
     ORVANE::Global::SceneName sceneName = SceneDatabase::Splash;
     bool firstLoadingEnded = false;
-    TransitionManager::Preparation preparation = NoPreparation;
+    TransitionManager::Preparation preparation = PrepareLevel;
 };
 
 TransitionState& State() {
@@ -79,7 +79,7 @@ bool TransitionManager::FirstLoadingEnded() {
 }
 
 void TransitionManager::SetPreparation(Preparation preparation) {
-    State().preparation = preparation ? std::move(preparation) : Preparation(NoPreparation);
+    State().preparation = preparation ? std::move(preparation) : Preparation(PrepareLevel);
 }
 
 void TransitionManager::DoScene(const ORVANE::Global::SceneName& sceneName, TransitionType type) {

@@ -69,7 +69,8 @@ public:
     static const ORVANE::Global::SceneName& CurrentSceneName();
     // A loading transition has run in this process.
     static bool FirstLoadingEnded();
-    // Replaces the level preparation (the level manager's); tests and tools give a stand-in.
+    // Replaces the level preparation (LevelManager::PrepareBeforeGame with no clip override); tests give a stand-in,
+    // and an empty function brings the level manager's back.
     static void SetPreparation(Preparation preparation);
 
     // A transition is running (its cover may still be going down).
