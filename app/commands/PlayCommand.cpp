@@ -320,6 +320,7 @@ int Play(const GameOptions& options, PlayOptions play) {
                 code = 1;
             }
         }
+        return true;
     });
     const std::string text = Report(*run.Record(), run.Judgements()).dump(2);
     std::printf("%s\n", text.c_str());

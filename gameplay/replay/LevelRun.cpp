@@ -57,7 +57,7 @@ void LevelRun::DeliverComing() {
     }
 }
 
-void LevelRun::Run(const std::function<void()>& step, bool headless, const std::function<void()>& afterFrame) {
+void LevelRun::Run(const std::function<void()>& step, bool headless, const std::function<bool()>& afterFrame) {
     if (!Tolvex::Audio::TolAudio::IsLoadedForEngine()) {
         Tolvex::Audio::TolAudio::LoadForEngine();
     }
@@ -84,12 +84,12 @@ void LevelRun::Run(const std::function<void()>& step, bool headless, const std::
     for (long frame = 0; frame < limit; ++frame) {
         step();
         _log.AfterFrame();
-        if (afterFrame) {
-            afterFrame();
-        }
         const LevelManager* manager = LevelManager::Instance();
         if (manager == nullptr || !LevelManager::HasLevel()) {
             throw std::runtime_error("the game scene did not start the level");
+        }
+        if (afterFrame && !afterFrame()) {
+            break;
         }
         if (manager->ResultRequested() || Engine::Application::isQuitRequested()) {
             break;

@@ -38,9 +38,9 @@ public:
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
 
-    // Runs `step` (one engine frame) until the level is over, calling `afterFrame` after each. Throws
-    // std::runtime_error when the music does not load or the scene does not start the level.
-    void Run(const std::function<void()>& step, bool headless, const std::function<void()>& afterFrame = nullptr);
+    // Runs `step` (one engine frame) until the level is over, or until `afterFrame` (called after each frame)
+    // answers false. Throws std::runtime_error when the music does not load or the scene does not start the level.
+    void Run(const std::function<void()>& step, bool headless, const std::function<bool()>& afterFrame = nullptr);
 
     // The clock the coming frame will read, once play has started.
     static std::optional<double> ComingClock();

@@ -92,10 +92,10 @@ std::shared_ptr<Engine::Material> PlayField::BackGroundAppliqueMaterial() {
 }
 
 Engine::Template PlayField::TrackTemplate() {
-    // Tracks are white at 70% through their material; the glow marks the judge area.
-    auto body = MaterialOf("Track_Body", 0.7f);
+    // The skin's track pictures carry the look's 70% white themselves; the glow marks the judge area.
+    auto body = MaterialOf("Track_Body", 1.0f);
     auto applique = MaterialOf("Track_Applique", _skin->trackAppliqueAlpha);
-    auto bottom = MaterialOf("Track_Bottom", 0.7f);
+    auto bottom = MaterialOf("Track_Bottom", 1.0f);
     auto line = MaterialOf("Track_Line", 1.0f);
     auto glow = MaterialOf("Track_Light_P", 0.8f);
     auto skin = _skin;
