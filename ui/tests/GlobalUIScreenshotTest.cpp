@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tasks/Delay.h"
 #include "engine/testing/UIDriver.h"
+#include "engine/testing/WindowFixture.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
 #include "gameplay/managers/LevelManager.h"
@@ -39,20 +40,13 @@ using ORVANE::Global::SceneDatabase;
 
 // Draws the shared UI through the OpenGL device (under Xvfb) and saves what a player sees: the loading cover with a
 // tip, a content level's card and a popup counting down.
-class GlobalUIScreenshotTest : public ::testing::Test {
+class GlobalUIScreenshotTest : public Engine::Testing::WindowFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Engine::Resources::SetRoot(ORVANE_SOURCE_CONTENT);
-        Engine::DesktopHostSettings settings;
-        settings.clock = std::make_shared<Engine::ManualClock>();
-        settings.vsync = false;
-        settings.resizable = false;
-        settings.hidden = true;
-        try {
-            host.emplace(settings);
-        } catch (const Engine::DesktopHost::DisplayUnavailable& e) {
-            GTEST_SKIP() << "no display: " << e.what();
+        WindowFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         ORVANE::Global::OrvPrefs::SetInt("Lang_Type", 20); // English
         for (const auto& scene : {SceneDatabase::Entry, SceneDatabase::Gameplay}) {
@@ -62,10 +56,6 @@ protected:
         ORVANE::Global::FirstScene::Register();
         Engine::SceneManager::LoadScene(SceneDatabase::Splash.Name);
         host->Step();
-    }
-    void TearDown() override {
-        Engine::SceneManager::DestroyAll(false);
-        host.reset();
     }
 
     void Save(const std::string& name) {

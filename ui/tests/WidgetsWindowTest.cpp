@@ -17,6 +17,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/UIDriver.h"
+#include "engine/testing/WindowFixture.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
@@ -39,25 +40,11 @@ using Engine::UI::UINode;
 namespace {
 
 // Widgets and the blur drawn through the OpenGL device of a hidden window (under Xvfb).
-class WidgetsWindowTest : public ::testing::Test {
+class WidgetsWindowTest : public Engine::Testing::WindowFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Engine::Resources::SetRoot(ORVANE_SOURCE_CONTENT);
-        Engine::DesktopHostSettings settings;
-        settings.clock = std::make_shared<Engine::ManualClock>();
-        settings.vsync = false;
-        settings.resizable = false;
-        settings.hidden = true;
-        try {
-            host.emplace(settings);
-        } catch (const Engine::DesktopHost::DisplayUnavailable& e) {
-            GTEST_SKIP() << "no display: " << e.what();
-        }
-    }
-    void TearDown() override {
-        Engine::SceneManager::DestroyAll(false);
-        host.reset();
+        WindowFixture::SetUp();
     }
 
     static Color32 At(const Engine::Texture2D& image, int x, int y) {

@@ -15,6 +15,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/UIDriver.h"
+#include "engine/testing/WindowFixture.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -29,25 +30,11 @@ using ORVANE::Language::LanguageSetterPanel;
 
 // Draws the language chooser through the OpenGL device (under Xvfb) and checks that every language's name is drawn
 // in its own script from the font, with no replacement boxes.
-class LanguageSetterPanelScreenshotTest : public ::testing::Test {
+class LanguageSetterPanelScreenshotTest : public Engine::Testing::WindowFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Engine::Resources::SetRoot(ORVANE_SOURCE_CONTENT);
-        Engine::DesktopHostSettings settings;
-        settings.clock = std::make_shared<Engine::ManualClock>();
-        settings.vsync = false;
-        settings.resizable = false;
-        settings.hidden = true;
-        try {
-            host.emplace(settings);
-        } catch (const Engine::DesktopHost::DisplayUnavailable& e) {
-            GTEST_SKIP() << "no display: " << e.what();
-        }
-    }
-    void TearDown() override {
-        Engine::SceneManager::DestroyAll(false);
-        host.reset();
+        WindowFixture::SetUp();
     }
 
     Color32 At(int x, int y) const {
