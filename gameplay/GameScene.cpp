@@ -39,6 +39,8 @@
 #include "gameplay/managers/ProgressManager.h"
 #include "gameplay/managers/ScoreManager.h"
 #include "gameplay/managers/StateManager.h"
+#include "gameplay/managers/StoryboardManager.h"
+#include "gameplay/managers/TutorialManager.h"
 #include "gameplay/views/PlayField.h"
 
 namespace ORVANE::Gameplay {
@@ -222,7 +224,9 @@ void BuildHeadUpDisplay(LevelManager& level, ScoreManager& score) {
                                                                .alignment = TextAnchor::MiddleCenter})
                           .Stretch()
                           .Color(Engine::Color(0x0B / 255.0f, 0x0E / 255.0f, 0x17 / 255.0f, 1.0f))
-                          .Bind(&harderText)))
+                          .Bind(&harderText)),
+             // The tutorial's captions; the box removes itself on other levels.
+             Managers::TutorialManager::CaptionBox())
         .Build(nullptr);
     progress->SetType(Engine::UI::Image::Type::Filled);
     progress->SetFillMethod(Engine::UI::Image::FillMethod::Horizontal);
@@ -260,6 +264,7 @@ void Build() {
     auto* camera = Engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
     auto* score = Engine::GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
     Engine::GameObject::Create("HitEffectManager")->AddComponent<HitEffectManager>();
+    Engine::GameObject::Create("StoryboardManager")->AddComponent<StoryboardManager>();
 
     Engine::GameObject* root = Engine::GameObject::Create("[ Level ]");
     level->mLevel = root->transform();

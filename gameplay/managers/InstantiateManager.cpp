@@ -14,9 +14,11 @@
 #include "gameplay/controls/DragControl.h"
 #include "gameplay/controls/FlickControl.h"
 #include "gameplay/controls/HoldControl.h"
+#include "gameplay/controls/StoryboardTextureControl.h"
 #include "gameplay/controls/TrackControl.h"
 #include "gameplay/managers/JudgementManager.h"
 #include "gameplay/managers/LevelManager.h"
+#include "gameplay/managers/StoryboardManager.h"
 
 namespace ORVANE::Gameplay::Managers {
 
@@ -28,6 +30,38 @@ std::string InstantiateManager::BuildLog(int version, int tracks, int notes, int
            "Total Notes(only real) : " + std::to_string(notes - fakeNotes) + "\n" +
            "Total Notes(only real in chart) : " + std::to_string(chartNoteCount) + "\n" +
            "Total Notes(only fake) : " + std::to_string(fakeNotes) + "\n";
+}
+
+void InstantiateManager::BuildStoryboards(const Data::ChartData& data, const LevelManager& level,
+                                          Engine::Transform* parent) {
+    StoryboardManager* manager = StoryboardManager::Instance();
+    if (manager == nullptr) {
+        return;
+    }
+    const size_t count = data.Storyboards.size();
+    manager->StoryboardControls.assign(count, nullptr);
+    const auto& configs = StoryboardManager::CurrentConfigs();
+    const auto& textures = StoryboardManager::TextureDict();
+    for (size_t i = 0; i < count && i < configs.size(); ++i) {
+        const Data::StoryboardConfig& config = configs[i];
+        if (config.ResourceType != Data::StoryboardType::Picture || !config.ResourceName || !sbTextureTemplate) {
+            continue;
+        }
+        const auto texture = textures.find(*config.ResourceName);
+        if (texture == textures.end() || data.Storyboards[i] == nullptr) {
+            continue;
+        }
+        auto* control = Engine::Instantiate<Controls::StoryboardTextureControl>(sbTextureTemplate, parent);
+        const Data::StoryboardData& storyboard = *data.Storyboards[i];
+        control->Init(storyboard, static_cast<int>(i));
+        control->InitTexture(texture->second);
+        control->gameObject()->SetName("Storyboard - Texture2D - " + std::to_string(i));
+        manager->StoryboardControls[i] = control;
+        const int bound = storyboard.BindingMovementIndex;
+        if (bound >= 0 && bound < static_cast<int>(level.Tracks.size())) {
+            control->transform()->SetParent(level.Tracks[static_cast<size_t>(bound)]->transform(), true);
+        }
+    }
 }
 
 void InstantiateManager::Init(const Data::ChartData& data, Engine::Transform* parent) {
@@ -96,6 +130,8 @@ void InstantiateManager::Init(const Data::ChartData& data, Engine::Transform* pa
                                       ", which does not exist.");
         }
     }
+
+    BuildStoryboards(data, *level, parent);
 
     // Double flicks pair by key; a third note of a key pairs with the first; unpaired notes point to themselves.
     std::map<int, Controls::DFlickControl*> seen;

@@ -37,6 +37,7 @@
 #include "gameplay/managers/JudgementManager.h"
 #include "gameplay/managers/ProgressManager.h"
 #include "gameplay/managers/StateManager.h"
+#include "gameplay/managers/StoryboardManager.h"
 #include "services/global/GlobalSettings.h"
 
 namespace ORVANE::Gameplay::Managers {
@@ -154,8 +155,25 @@ Engine::Task<> LevelManager::PrepareBeforeGame(std::shared_ptr<Engine::AudioClip
 }
 
 Engine::Task<> LevelManager::PrepareStoryboard() {
-    // Storyboard objects need loaded storyboard configurations; a level plays without them.
-    co_return;
+    const auto level = Shared().levelData;
+    if (level == nullptr || level->UsingChart == nullptr || level->UsingChart->Storyboards.empty()) {
+        co_return;
+    }
+    // The result only says whether storyboard pictures were loaded; a level plays without them. A configuration
+    // that cannot be read ends the preparation.
+    std::exception_ptr failure;
+    std::string reason;
+    try {
+        co_await StoryboardManager::LoadResourcesAsync(level);
+    } catch (const std::exception& e) {
+        failure = std::current_exception();
+        reason = e.what();
+    }
+    if (failure) {
+        Engine::Debug::LogError("Level Manager Preparation : the storyboard configuration \"" +
+                                StoryboardManager::ConfigPath(*level) + "\" cannot be read: " + reason);
+        std::rethrow_exception(failure);
+    }
 }
 
 Engine::Task<> LevelManager::PrepareMusic(std::shared_ptr<Engine::AudioClip> clipOverride) {

@@ -7,6 +7,10 @@
 // Splash clips (1280x720, 30 fps): "Videos/Splash/Platform", the studio mark (a prism that splits a ray of light
 // into the accent spectrum above the name), and "Videos/Splash/Title", the game's title rising out of drifting
 // prisms.
+//
+// Gameplay clips (1280x720, 30 fps), shown over the play field: "Videos/Gameplay/Ready", the 3 s lead-in ("READY"
+// while a spectral line fills, then "GO"), and the completion banners "Videos/Gameplay/AllPrecise", "FullCombo" and
+// "AllClear" (2 s: the title sweeps in over a band of light in its accent and settles).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -253,6 +257,101 @@ void Title(Fonts& fonts, const fs::path& file) {
     });
 }
 
+// The field behind the gameplay clips: dark, with the band the titles sit on.
+Canvas GameplayField(Colour accent) {
+    Canvas background(kWidth, kHeight);
+    background.Gradient(Hex(0x0B0E17), Hex(0x121826), 1.4f);
+    background.Glow(kWidth * 0.5f, kHeight * 0.5f, kHeight * 0.55f, accent, 0.07f);
+    return background;
+}
+
+// A soft horizontal band of light across the middle, its hue running along it (or one accent).
+void Band(Canvas& canvas, float y, float half, float fill, const Colour* accent, float strength) {
+    for (int x = static_cast<int>(kWidth * 0.5f - half); x < static_cast<int>(kWidth * 0.5f + half); ++x) {
+        const float along = (static_cast<float>(x) - (kWidth * 0.5f - half)) / (2 * half);
+        if (along > fill) {
+            break;
+        }
+        const float edge = 1 - std::pow(std::fabs(static_cast<float>(x) - kWidth * 0.5f) / half, 4.0f);
+        const Colour c = accent != nullptr ? *accent : Spectrum(along);
+        for (int dy = -3; dy <= 3; ++dy) {
+            const float fall = 1 - std::fabs(static_cast<float>(dy)) / 4.0f;
+            canvas.Add(x, static_cast<int>(y) + dy, c, strength * edge * fall * fall);
+        }
+    }
+}
+
+// The lead-in: "READY" fades in while the spectral line fills over 2.4 s, three soft ticks one second apart, then
+// "GO" flashes as the song is about to start. 3 s.
+void Ready(Fonts& fonts, const fs::path& file) {
+    const int frames = 3 * kFrameRate;
+    const Colour ink = Hex(0xEAF2FF), cyan = Hex(0x4FE3FF);
+    const Canvas background = GameplayField(cyan);
+    Canvas ready(kWidth, kHeight);
+    ready.Text(fonts.Get(120), "READY", kWidth * 0.5f, kHeight * 0.44f, ink, cyan, 0);
+    Canvas go(kWidth, kHeight);
+    go.Text(fonts.Get(150), "GO", kWidth * 0.5f, kHeight * 0.44f, ink, Hex(0xFF4FD8), 0);
+
+    std::vector<float> sound(static_cast<std::size_t>(kSampleRate * frames / kFrameRate), 0.0f);
+    Pad(sound, 0.0, 2.9, 110.0, 0.04f);
+    for (int i = 0; i < 3; ++i) {
+        Chime(sound, 0.1 + i, 659.25, 0.1f, 6.0);
+    }
+    Chime(sound, 2.55, 1318.5, 0.14f, 3.0);
+
+    WriteClip(file, frames, std::move(sound), 520'000, [&](Canvas& canvas, int n) {
+        const float t = static_cast<float>(n) / kFrameRate;
+        canvas.rgba = background.rgba;
+        const float shown = Phase(t, 0.0f, 0.4f) * (1 - Phase(t, 2.3f, 2.5f));
+        canvas.Over(ready, shown);
+        Band(canvas, kHeight * 0.6f, 360, Phase(t, 0.1f, 2.4f), nullptr, 0.8f * (1 - Phase(t, 2.4f, 2.6f)));
+        const float flash = Phase(t, 2.45f, 2.6f) * (1 - Phase(t, 2.8f, 3.0f));
+        if (flash > 0) {
+            canvas.Glow(kWidth * 0.5f, kHeight * 0.44f, 380, Hex(0xFF4FD8), 0.12f * flash);
+            canvas.Over(go, flash);
+        }
+        canvas.FadeTo(Hex(0x0B0E17), 1 - Phase(t, 0.0f, 0.2f));
+    });
+}
+
+// A completion banner: the title sweeps in from the left over a band in its accent, prisms glint at both ends. 2 s.
+void Completion(Fonts& fonts, const fs::path& file, const std::string& title, Colour accent, bool spectral,
+                const std::vector<double>& notes) {
+    const int frames = 2 * kFrameRate;
+    const Colour ink = Hex(0xEAF2FF);
+    const Canvas background = GameplayField(accent);
+    Canvas text(kWidth, kHeight);
+    text.Text(fonts.Get(110), title, kWidth * 0.5f, kHeight * 0.46f, ink, accent, 0);
+
+    std::vector<float> sound(static_cast<std::size_t>(kSampleRate * frames / kFrameRate), 0.0f);
+    Pad(sound, 0.0, 1.95, notes.front() / 4, 0.04f);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        Chime(sound, 0.08 + 0.12 * static_cast<double>(i), notes[i], 0.11f, 2.4);
+    }
+
+    WriteClip(file, frames, std::move(sound), 560'000, [&](Canvas& canvas, int n) {
+        const float t = static_cast<float>(n) / kFrameRate;
+        canvas.rgba = background.rgba;
+        const float sweep = Phase(t, 0.0f, 0.45f);
+        Band(canvas, kHeight * 0.6f, 420, sweep, spectral ? nullptr : &accent, 0.85f);
+        Canvas moved(kWidth, kHeight);
+        // The title slides 80 px into place as it fades in.
+        const int shift = static_cast<int>(std::lround((1 - Phase(t, 0.1f, 0.6f)) * 80));
+        for (int y = 0; y < kHeight; ++y) {
+            std::copy_n(&text.rgba[static_cast<std::size_t>(y) * kWidth * 4], (kWidth - shift) * 4,
+                        &moved.rgba[(static_cast<std::size_t>(y) * kWidth + shift) * 4]);
+        }
+        canvas.Over(moved, Phase(t, 0.1f, 0.5f));
+        const float glint = Phase(t, 0.5f, 0.8f) * (1 - Phase(t, 1.2f, 1.6f));
+        for (int side = -1; side <= 1; side += 2) {
+            const auto shape = Triangle(kWidth * 0.5f + side * 470.0f, kHeight * 0.6f, 26, t * 1.5f * side);
+            canvas.Polygon(shape, Lerp(Hex(0x1A2234), accent, 0.5f), 0.6f * glint);
+            canvas.Outline(shape, 2.0f, ink, 0.7f * glint);
+        }
+        canvas.FadeTo(Hex(0x0B0E17), std::max(1 - Phase(t, 0.0f, 0.15f), Phase(t, 1.7f, 1.98f)));
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +368,13 @@ int main(int argc, char** argv) {
             Fonts fonts(FontFile());
             Platform(fonts, content / "Videos" / "Splash" / "Platform.webm");
             Title(fonts, content / "Videos" / "Splash" / "Title.webm");
+            const fs::path gameplay = content / "Videos" / "Gameplay";
+            Ready(fonts, gameplay / "Ready.webm");
+            Completion(fonts, gameplay / "AllPrecise.webm", "ALL PRECISE", Hex(0x4FE3FF), true,
+                       {880.0, 1108.73, 1318.5, 1760.0});
+            Completion(fonts, gameplay / "FullCombo.webm", "FULL COMBO", Hex(0xFFB84F), false,
+                       {659.25, 830.61, 987.77, 1318.5});
+            Completion(fonts, gameplay / "AllClear.webm", "ALL CLEAR", Hex(0x8C7BFF), false, {523.25, 659.25, 783.99});
         }
         TTF_Quit();
     } catch (const std::exception& e) {

@@ -4,7 +4,8 @@
 // drums comes from the given seed.
 //
 //     orvane_songsynth CHART MUSIC.ogg PREVIEW.ogg SEED KEY
-//     orvane_songsynth --pack CONTENT_DIR     (every level of PackPlan.h, from its hardest chart)
+//     orvane_songsynth --pack CONTENT_DIR     (every level of PackPlan.h, from its hardest chart, and the pause
+//                                              screen's looping music "Sounds/Gameplay_PauseLoop")
 //
 // KEY is the root of the chord progression in semitones above A. The song lasts from the chart's start to a bar
 // after its last note, at least 60 and at most 120 seconds.
@@ -331,6 +332,33 @@ void Synthesize(const std::string& chartFile, const std::string& musicFile, cons
     }
 }
 
+// The pause screen's music: four soft chords of eight seconds in all, each partial a whole number of cycles long and
+// each chord under a cosine-squared window that overlaps its neighbours (the windows sum to one), so the clip loops
+// without a seam.
+void PauseMusic(const std::string& file) {
+    constexpr double kLoop = 8.0;
+    const double chords[4][3] = {
+        {220.0, 261.625, 329.625}, {174.625, 220.0, 261.625}, {130.875, 164.875, 196.0}, {196.0, 246.875, 293.625}};
+    const auto count = static_cast<std::size_t>(kLoop * kRate);
+    std::vector<float> samples(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double v = 0;
+        for (int k = 0; k < 4; ++k) {
+            // Window k peaks at 2k + 1 s and spans 4 s, wrapping round the loop.
+            const double d = std::fmod(t - (2.0 * k + 1.0) + 1.5 * kLoop, kLoop) - kLoop / 2;
+            const double w = std::fabs(d) < 2.0 ? std::cos(kPi * d / 4.0) : 0.0;
+            for (const double hz : chords[k]) {
+                // Multiples of 1/8 Hz: whole cycles in the loop.
+                v += w * w * (std::sin(2 * kPi * hz * t) + 0.2 * std::sin(2 * kPi * 2 * hz * t));
+            }
+        }
+        samples[i] = static_cast<float>(0.07 * v);
+    }
+    WriteOgg(file, samples.data(), samples.size(), 0.3, 7301u);
+    std::printf("%s: %.1f s loop\n", file.c_str(), kLoop);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -343,6 +371,7 @@ int main(int argc, char** argv) {
                 const std::string chart = folder + "/Chart_" + plan.difficulties.back().abbr + ".txt";
                 Synthesize(chart, folder + "/Music.ogg", folder + "/Music_Preview.ogg", plan.seed, plan.key);
             }
+            PauseMusic(std::string(argv[2]) + "/Sounds/Gameplay_PauseLoop.ogg");
             return 0;
         }
         if (argc != 6) {

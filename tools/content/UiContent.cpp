@@ -1,5 +1,6 @@
 // orvane_uicontent: writes the texts and sounds of the game's shared screens into a content folder, from UiPlan.h:
-// the loading tips of each language ("Languages/Tips/<abbreviation>"), the avatar catalogue ("User/Avatars/list"),
+// the loading tips of each language ("Languages/Tips/<abbreviation>"), the tutorial level's captions
+// ("Languages/Tutorial/<abbreviation>"), the avatar catalogue ("User/Avatars/list"),
 // the avatar names in every keyword file (the "avatar.name." lines, which this tool owns), and the UI sounds
 // ("Sounds/<key>.wav", soft synthesised chimes, mono 16-bit). Deterministic: a run writes the same bytes every time.
 //
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tools/content/ContentFiles.h"
+#include "tools/content/PackPlan.h"
 #include "tools/content/UiPlan.h"
 
 namespace {
@@ -52,6 +54,23 @@ void Tips(const fs::path& content) {
             text += std::string(tip.title[lang]) + "\n" + tip.body[lang] + "\n";
         }
         WriteText(content / "Languages" / "Tips" / (std::string(abbrs[lang]) + ".txt"), text);
+    }
+}
+
+// The tutorial level's captions per language ("Languages/Tutorial/<abbreviation>"): "text:start:end;" a line, the
+// times in seconds on the tutorial song's clock.
+void WriteTutorialCaptions(const fs::path& content) {
+    const double barSeconds = 4.0 * 60.0 / TutorialLevel().bpm;
+    const auto& abbrs = LanguageAbbrs();
+    for (size_t lang = 0; lang < abbrs.size(); ++lang) {
+        std::string text;
+        for (const TutorialCaptionPlan& caption : TutorialCaptions()) {
+            char times[64];
+            std::snprintf(times, sizeof times, ":%.2f:%.2f;\n", caption.fromBar * barSeconds,
+                          caption.toBar * barSeconds);
+            text += std::string(caption.text[lang]) + times;
+        }
+        WriteText(content / "Languages" / "Tutorial" / (std::string(abbrs[lang]) + ".txt"), text);
     }
 }
 
@@ -113,6 +132,7 @@ int main(int argc, char** argv) {
     try {
         const fs::path content = argv[1];
         Tips(content);
+        WriteTutorialCaptions(content);
         Avatars(content);
         for (const UiSoundPlan& sound : UiSounds()) {
             WriteMonoWav(content / "Sounds" / (std::string(sound.key) + ".wav"), Chime(sound), kRate);

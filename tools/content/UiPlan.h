@@ -123,8 +123,63 @@ inline const std::vector<UiSoundPlan>& UiSounds() {
         {"Loading_Out", 0.40f, 784.0f, 523.25f, 0.20f, 9102u},
         {"Entering_Gameplay_Close", 0.75f, 261.63f, 1046.5f, 0.24f, 9103u},
         {"Entering_Gameplay_Open", 0.75f, 1046.5f, 392.0f, 0.22f, 9104u},
+        {"Gameplay_Pause", 0.35f, 659.25f, 329.63f, 0.22f, 9105u},
+        {"Gameplay_Countdown", 0.20f, 880.0f, 880.0f, 0.20f, 9106u},
     };
     return sounds;
+}
+
+// A caption of the tutorial level, shown from one bar position to another (bars of four beats from the song's
+// start; a quarter bar before each part of the chart begins). No text holds ":" or ";", which separate the fields.
+struct TutorialCaptionPlan {
+    double fromBar;
+    double toBar;
+    std::array<const char*, 5> text;
+};
+
+inline const std::vector<TutorialCaptionPlan>& TutorialCaptions() {
+    static const std::vector<TutorialCaptionPlan> captions = {
+        {0.25,
+         1.75,
+         {"欢迎！音符会沿着轨道落向判定线。", "歡迎！音符會沿著軌道落向判定線。",
+          "Welcome! Notes travel along the tracks to the judge line.",
+          "ようこそ！ノーツはトラックに沿って判定ラインへ流れてきます。",
+          "환영합니다! 노트가 트랙을 따라 판정선으로 내려옵니다."}},
+        {1.75,
+         5.75,
+         {"在音符到达判定线时点击它。", "在音符抵達判定線時點擊它。", "Tap each note just as it reaches the line.",
+          "ノーツが判定ラインに重なった瞬間にタップしよう。", "노트가 판정선에 닿는 순간 탭하세요."}},
+        {5.75,
+         9.75,
+         {"滑键只需手指停留在轨道上，跟着滑动吧！", "滑鍵只需手指停留在軌道上，跟著滑動吧！",
+          "Drag notes only need your finger on the track. Slide along!",
+          "ドラッグノーツは指をトラックに置いておくだけ。なぞっていこう！",
+          "드래그 노트는 손가락을 트랙 위에 두기만 하면 됩니다. 따라 움직이세요!"}},
+        {9.75,
+         13.75,
+         {"划键到达判定线时，用手指快速划过。", "劃鍵抵達判定線時，用手指快速劃過。",
+          "Swipe across a flick note as it reaches the line.", "フリックノーツは判定ラインで指をはじくように動かそう。",
+          "플릭 노트가 판정선에 닿으면 손가락을 튕기듯 밀어 주세요."}},
+        {13.75,
+         17.75,
+         {"按住长按音符，直到它结束再松手。", "按住長按音符，直到它結束再放開。",
+          "Press a hold note and keep holding until it ends.", "ホールドノーツは終わりまで押し続けよう。",
+          "홀드 노트는 끝날 때까지 계속 누르고 있으세요."}},
+        {17.75,
+         21.75,
+         {"双划键成对出现，请同时划过两个。", "雙劃鍵成對出現，請同時劃過兩個。",
+          "Double flicks come in pairs. Swipe both at the same time.", "ダブルフリックは二つ同時に。両方はじこう。",
+          "더블 플릭은 두 개가 함께 옵니다. 동시에 밀어 주세요."}},
+        {21.75,
+         23.75,
+         {"现在全部一起来，加油！", "現在全部一起來，加油！", "Now all of them together. Good luck!",
+          "最後は全部まとめて。がんばって！", "이제 모두 함께 나옵니다. 행운을 빌어요!"}},
+        {28.0,
+         29.5,
+         {"教程完成，打得漂亮！", "教學完成，打得漂亮！", "Tutorial complete. Well played!",
+          "チュートリアル完了。お見事！", "튜토리얼 완료. 잘하셨어요!"}},
+    };
+    return captions;
 }
 
 } // namespace ORVANE::Tools
