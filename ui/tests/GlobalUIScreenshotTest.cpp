@@ -67,8 +67,6 @@ protected:
         EXPECT_TRUE(driver.Screenshot(file.string()));
         std::cout << "Screenshot: " << file.string() << "\n";
     }
-
-    std::optional<Engine::DesktopHost> host;
 };
 
 } // namespace

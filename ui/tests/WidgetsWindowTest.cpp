@@ -71,8 +71,6 @@ protected:
         return Engine::UI::RectTransformUtility::ScreenRect(
             dynamic_cast<Engine::RectTransform*>(UIDriver::Find(path)->transform()));
     }
-
-    std::optional<Engine::DesktopHost> host;
 };
 
 } // namespace

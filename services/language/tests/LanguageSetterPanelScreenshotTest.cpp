@@ -60,7 +60,6 @@ protected:
         return count;
     }
 
-    std::optional<Engine::DesktopHost> host;
     std::shared_ptr<Engine::Texture2D> frame;
 };
 
