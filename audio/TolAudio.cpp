@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct FacadeState {
     double manualSeconds = 0;
     int64_t manualFrames = 0;
     int stepHook = 0;
+    // Sees every block the manual device renders (tests read the output through it).
+    std::function<void(const float*, int)> manualListener;
 };
 
 FacadeState& State() {
@@ -65,9 +68,16 @@ void TolAudio::AdvanceManualOutput(double step) {
     while (due > 0) {
         const int frames = static_cast<int>(std::min<int64_t>(due, kBlock));
         render(scratch.data(), frames);
+        if (state.manualListener) {
+            state.manualListener(scratch.data(), frames);
+        }
         state.manualFrames += frames;
         due -= frames;
     }
+}
+
+void TolAudio::SetManualOutputListener(std::function<void(const float* frames, int count)> listener) {
+    State().manualListener = std::move(listener);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "audio/TolAudioBinding.h"
@@ -90,6 +91,9 @@ public:
     // renders what the output owes for `seconds` more of its clock. Headless hosts call it with every frame step;
     // nothing happens on a sound card.
     static void AdvanceManualOutput(double seconds);
+    // Receives each block AdvanceManualOutput renders (`count` interleaved stereo frames), in order, on the caller's
+    // thread; an empty function stops it.
+    static void SetManualOutputListener(std::function<void(const float* frames, int count)> listener);
 
     // Turns an engine clip (mono or stereo) into a sound handle: the samples are read on the main thread, converted
     // to stereo and handed to the library on a worker thread. Null for a missing or destroyed clip, another channel

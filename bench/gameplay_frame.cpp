@@ -1,11 +1,13 @@
 // The cost of one frame of play on a dense chart, without drawing: the level manager's frame loop (clock, tempo,
-// tracks, camera, touch judgement of 10 touches, notes, haptics) in the real game scene, headless.
+// tracks, camera, touch judgement of 10 touches, notes of all five kinds with holds and double flicks, hit sounds on
+// the native output, haptics) in the real game scene, headless, and the frame step of the hit effects it shows.
 //
 // The chart: 64 tracks, 50,000 notes of every kind, and on every track 12 event layers of 200 events each (layer k
 // holds events of kind k), speeds kept positive. Targets: a median frame of at most 0.5 ms and no allocation in a
 // frame after warm-up (counted by the global operator new; a run that allocates is an error). A frame in which a
 // note pool runs dry and makes a view (more notes in view than ever before) is counted apart, with its
-// allocations, as the pools' growth. The cost of evaluating the tracks' events alone is reported beside it.
+// allocations, as the pools' growth (note views and hit effects). The cost of evaluating the tracks' events alone is
+// reported beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "data/chart/ChartUtility.h"
 #include "data/levels/ContentAssets.h"
 #include "data/levels/LevelData.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/Screen.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/input/Input.h"
@@ -31,8 +34,14 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "gameplay/GameScene.h"
+#include "gameplay/controls/HitEffectControl.h"
 #include "gameplay/controls/TrackControl.h"
+#include "gameplay/managers/HitEffectManager.h"
+#include "gameplay/managers/HitSoundManager.h"
 #include "gameplay/managers/LevelManager.h"
 #include "gameplay/managers/NotePoolManager.h"
 #include "gameplay/managers/ProgressManager.h"
@@ -157,12 +166,14 @@ public:
             std::fprintf(stderr, "gameplay_frame: the dense chart does not read\n");
             std::exit(1);
         }
+        ORVANE::Gameplay::Managers::HitSoundManager::Create(nullptr);
         LevelManager::SetLevelData(level);
         auto prepare = LevelManager::PrepareBeforeGame();
-        while (!prepare.IsCompleted()) {
+        while (!prepare.IsCompleted() || !ORVANE::Gameplay::Managers::HitSoundManager::IsLoaded()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             host.Step();
         }
+        ORVANE::Gameplay::Managers::HitSoundManager::RefreshVolumes();
         ORVANE::Gameplay::GameScene::Register();
         Engine::SceneManager::LoadScene(ORVANE::Gameplay::GameScene::kName);
         // Past the lead-in, into the notes.
@@ -178,6 +189,9 @@ public:
     // Moves the clock one frame step on and hands this frame's 10 touches to the input.
     void NextFrame() {
         Tolvex::Audio::TolAudio::AdvanceManualOutput(kStep);
+        // The engine clock too: hit effects run on it.
+        _clock->Advance(kStep);
+        Engine::Time::AdvanceFrame();
         ++_frame;
         for (int i = 0; i < kTouches; ++i) {
             Engine::Vector2& at = _fingers[static_cast<size_t>(i)];
@@ -197,9 +211,17 @@ public:
         Engine::Input::BeginFrame();
     }
 
+    // The engine clock alone (the song clock stays).
+    void AdvanceEngineTime(double seconds) {
+        _clock->Advance(seconds);
+        Engine::Time::AdvanceFrame();
+    }
+
     Engine::HeadlessHost host;
 
 private:
+    std::shared_ptr<Engine::ManualClock> _clock =
+        std::dynamic_pointer_cast<Engine::ManualClock>(Engine::Time::clockPtr());
     std::vector<Engine::Vector2> _fingers;
     int _frame = 0;
 };
@@ -215,40 +237,98 @@ void Report(benchmark::State& state, std::vector<double>& times, long long alloc
     state.counters["p99_ms"] = times[times.size() * 99 / 100] * 1e3;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(times.size());
     if (allocations > 0) {
+        std::fprintf(stderr, "allocations after warm-up: %lld in %zu frames\n", allocations, times.size());
         state.SkipWithError("frames allocated after warm-up");
     }
 }
 
-// Views made by the note pools so far.
+// Views made by the note pools and effects made by the hit-effect pools so far.
 int PoolViews() {
     const auto* pools = ORVANE::Gameplay::Managers::NotePoolManager::Instance();
     int views = 0;
     for (int type = 0; type < 5; ++type) {
         views += pools->PoolOf(static_cast<ORVANE::Data::NoteType>(type))->Length();
     }
+    const auto* effects = ORVANE::Gameplay::Managers::HitEffectManager::Instance();
+    for (int accuracy = 0; accuracy < 3; ++accuracy) {
+        views += effects->PoolOf(accuracy)->Length();
+    }
     return views;
 }
 
-// One frame of play: the level manager's loop on the next clock value with 10 touches.
+// The hit effects now playing (shown under a track), gathered outside the measured step.
+void PlayingEffects(std::vector<ORVANE::Gameplay::Controls::HitEffectControl*>& effects) {
+    effects.clear();
+    for (ORVANE::Gameplay::Controls::TrackControl* track : LevelManager::Instance()->Tracks) {
+        Engine::Transform* place = track->transform();
+        for (int i = 0; i < place->childCount(); ++i) {
+            auto* effect =
+                place->GetChild(i)->gameObject()->GetComponent<ORVANE::Gameplay::Controls::HitEffectControl>();
+            if (effect != nullptr && effect->IsPlaying()) {
+                effects.push_back(effect);
+            }
+        }
+    }
+}
+
+// The level manager's loop, then the frame step of the effects that were playing (the engine's update of them).
+void FrameStep(LevelManager& manager, const std::vector<ORVANE::Gameplay::Controls::HitEffectControl*>& effects) {
+    manager.FrameStep();
+    for (ORVANE::Gameplay::Controls::HitEffectControl* effect : effects) {
+        effect->Step();
+    }
+}
+
+// One frame of play: the level manager's loop on the next clock value with 10 touches, and the effects.
 void BM_GameplayFrame(benchmark::State& state) {
     DenseLevel& level = Level();
     LevelManager* manager = LevelManager::Instance();
+    std::vector<ORVANE::Gameplay::Controls::HitEffectControl*> effects;
+    effects.reserve(4096);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         level.NextFrame();
-        manager->FrameStep();
+        PlayingEffects(effects);
+        FrameStep(*manager, effects);
+    }
+    // Each track's list of children grows to hold the effects of a busy moment once, as a long enough warm-up
+    // would: a burst of effects on every track, played out at once.
+    for (ORVANE::Gameplay::Controls::TrackControl* track : manager->Tracks) {
+        for (int i = 0; i < 8; ++i) {
+            ORVANE::Gameplay::Managers::HitEffectManager::ShowHitEffect(
+                ORVANE::Gameplay::Managers::HitAccuracy::Precise, track->transform(), Engine::Vector3(0, 0, 0),
+                Engine::Vector3(0, 0, 0));
+        }
+    }
+    for (int step = 0; step < 3; ++step) { // 0.75 s of engine time, in steps below its largest frame step
+        level.AdvanceEngineTime(0.25);
+        PlayingEffects(effects);
+        for (ORVANE::Gameplay::Controls::HitEffectControl* effect : effects) {
+            effect->Step();
+        }
+    }
+    // Every pair of hit sound and track has its own output channel, made on its first use: use each once, as a long
+    // enough warm-up would.
+    for (int sound = 0; sound < 3; ++sound) {
+        for (int track = 0; track < kTracks; ++track) {
+            ORVANE::Gameplay::Managers::HitSoundManager::Play(sound, track);
+        }
     }
     std::vector<double> times;
     times.reserve(kFrames);
     long long allocations = 0;
     long long growthAllocations = 0;
     const int viewsBefore = PoolViews();
+    long long shown = 0;
+    const int shownBefore = ORVANE::Gameplay::Managers::HitEffectManager::Instance()->ShownCount();
     for (auto _ : state) {
         level.NextFrame();
+        PlayingEffects(effects);
+        shown += static_cast<long long>(effects.size());
         const int views = PoolViews();
         const long long before = gAllocations.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
         tCounting = true;
-        manager->FrameStep();
+        FrameStep(*manager, effects);
         tCounting = false;
         const auto end = std::chrono::steady_clock::now();
         (PoolViews() == views ? allocations : growthAllocations) +=
@@ -257,6 +337,9 @@ void BM_GameplayFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.counters["views_made"] = PoolViews() - viewsBefore;
+    state.counters["effects_shown"] =
+        ORVANE::Gameplay::Managers::HitEffectManager::Instance()->ShownCount() - shownBefore;
+    state.counters["effects_playing_per_frame"] = static_cast<double>(shown) / kFrames;
     state.counters["growth_allocs"] = static_cast<double>(growthAllocations);
     Report(state, times, allocations);
 }

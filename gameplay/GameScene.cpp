@@ -9,6 +9,7 @@
 #include "audio/SampleSequencer.h"
 #include "data/levels/GameSkinData.h"
 #include "data/levels/GameSkinDataObject.h"
+#include "data/levels/HitEffectDataObject.h"
 #include "data/levels/JudgementDataObject.h"
 #include "data/levels/VibrationDataObject.h"
 #include "engine/audio/AudioSource.h"
@@ -263,7 +264,15 @@ void Build() {
         Engine::Resources::Load<Data::DataAssets::JudgementDataObject>("DataAssets/JudgementData");
     auto* camera = Engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
     auto* score = Engine::GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
-    Engine::GameObject::Create("HitEffectManager")->AddComponent<HitEffectManager>();
+    auto* effects = Engine::GameObject::Create("HitEffectManager")->AddComponent<HitEffectManager>();
+    if (auto asset = Engine::Resources::Load<Data::DataAssets::HitEffectDataObject>("DataAssets/HitEffectData")) {
+        for (const auto& effect : asset->effects) {
+            effects->hitEffects.push_back(Views::PlayField::HitEffectTemplate(effect));
+            effects->hitEffectsLength.push_back(effect.poolSize);
+        }
+    } else {
+        Engine::Debug::LogError("GameScene: the hit-effect asset is missing; hits show no effect.");
+    }
     Engine::GameObject::Create("StoryboardManager")->AddComponent<StoryboardManager>();
 
     Engine::GameObject* root = Engine::GameObject::Create("[ Level ]");

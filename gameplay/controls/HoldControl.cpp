@@ -10,6 +10,7 @@
 #include "gameplay/managers/JudgementManager.h"
 #include "gameplay/managers/LevelManager.h"
 #include "gameplay/managers/ProgressManager.h"
+#include "gameplay/managers/StateManager.h"
 #include "gameplay/views/HoldNoteView.h"
 
 namespace ORVANE::Gameplay::Controls {
@@ -89,8 +90,11 @@ void HoldControl::UpdateNoteOthersForce() {
     if (now < HitTime - missRange) {
         return;
     }
+    // The order within the frame, settled once: the check point (did the finger hold 0.2 s before the end?) is
+    // taken first, so the forgiveness test and the holding state of this frame read this frame's check point; then
+    // held; then the release grace. A long hold whose check point falls in this frame is thus judged on the finger
+    // as it is now.
     const bool longHold = HoldTime > 0.4f;
-    // Check point: whether the hold was held 0.2 s before its end (a short hold needs only the press).
     if (longHold) {
         if (now <= HitTime + HoldTime - 0.2f) {
             _didHold = IsPreJudged && Track().IsFlicking && !_holdEnded;
@@ -108,7 +112,8 @@ void HoldControl::UpdateNoteOthersForce() {
             IsHolding = false;
         } else if (held) {
             _movedTime = 0.0f;
-        } else {
+        } else if (Managers::StateManager::IsPlaying()) {
+            // The grace counts real time only while play runs: a pause during it does not lose the hold.
             _movedTime += Engine::Time::unscaledDeltaTime();
         }
     }
@@ -124,7 +129,9 @@ void HoldControl::UpdateNoteOthersForce() {
         accuracy = HitAccuracy::Precise;
     }
     const float period = 18.0f / Managers::LevelManager::NowBpm();
-    if (now >= _lastEffectTime + period) {
+    // One effect a frame at most, however short the period (the grid then falls behind and catches up later).
+    if (now >= _lastEffectTime + period && _lastEffectFrame != Engine::Time::frameCount()) {
+        _lastEffectFrame = Engine::Time::frameCount();
         Managers::HitEffectManager::ShowHitEffect(accuracy, Track().transform(), GetNoteLocalPos(), GetNoteLocalRot());
         _lastEffectTime = _lastEffectTime <= 0.0f ? now : _lastEffectTime + period;
     }

@@ -26,6 +26,7 @@ private:
     bool _holdEnded = false;
     float _movedTime = 0;
     float _lastEffectTime = 0;
+    int _lastEffectFrame = -1;
 };
 
 } // namespace ORVANE::Gameplay::Controls

@@ -10,6 +10,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/GameScene.h"
+#include "gameplay/managers/HitSoundManager.h"
 #include "gameplay/managers/LevelManager.h"
 #include "gameplay/managers/ScoreManager.h"
 
@@ -61,18 +62,25 @@ void LevelRun::Run(const std::function<void()>& step, bool headless, const std::
     if (!Tolvex::Audio::TolAudio::IsLoadedForEngine()) {
         Tolvex::Audio::TolAudio::LoadForEngine();
     }
+    // The hit sounds live on the first scene's persistent object; a level started on its own makes their manager.
+    if (Managers::HitSoundManager::Instance() == nullptr) {
+        Managers::HitSoundManager::Create(nullptr);
+    }
     LevelManager::SetLevelData(_level);
-    // The music loads on worker threads; frames run while it does, as under the game's loading cover.
+    // The music and the hit sounds load on worker threads; frames run while they do, as under the game's loading
+    // cover.
     auto prepare = LevelManager::PrepareBeforeGame(_music);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!prepare.IsCompleted()) {
+    while (!prepare.IsCompleted() || !Managers::HitSoundManager::IsLoaded()) {
         if (std::chrono::steady_clock::now() > deadline) {
-            throw std::runtime_error("the music did not load within a minute");
+            throw std::runtime_error("the music or the hit sounds did not load within a minute");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         step();
     }
     prepare.Result();
+    // What the entry screen does on its first frame.
+    Managers::HitSoundManager::RefreshVolumes();
 
     GameScene::Register();
     Engine::SceneManager::LoadScene(GameScene::kName);

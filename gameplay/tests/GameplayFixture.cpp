@@ -1,6 +1,7 @@
 #include "gameplay/tests/GameplayFixture.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -78,6 +79,23 @@ std::shared_ptr<Data::ChartData> ChartText::Read() const {
         Utils::ChartUtility::ReadChart(Utils::ChartUtility::EncodeChartKeyword(Text()));
     EXPECT_NE(chart, nullptr) << Text();
     return chart;
+}
+
+Engine::Vector2 PointAt(float x) {
+    const float pixelsPerUnit = 540.0f / (10.0f * std::tan(30.0f * 3.14159265f / 180.0f));
+    return Engine::Vector2(960.0f + x * pixelsPerUnit, 540.0f);
+}
+
+void ExpectJudgements(const Replay::LevelRun& run, const std::vector<Expected>& expected) {
+    const auto& got = run.Judgements();
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("judgement " + std::to_string(i));
+        EXPECT_EQ(got[i].track, expected[i].track);
+        EXPECT_EQ(got[i].note, expected[i].note);
+        EXPECT_EQ(got[i].accuracy, expected[i].accuracy);
+        EXPECT_NEAR(got[i].time, expected[i].time, 1e-4);
+    }
 }
 
 void GameplayFixture::SetUp() {

@@ -19,6 +19,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/testing/EngineFixture.h"
 #include "gameplay/controls/TrackControl.h"
+#include "gameplay/managers/HitAccuracy.h"
 #include "gameplay/managers/LevelManager.h"
 #include "gameplay/replay/LevelRun.h"
 
@@ -91,6 +92,20 @@ private:
     float _bpm;
     std::vector<TrackEntry> _tracks;
 };
+
+// The screen point of world (x, 0, 0): the judge line of an unmoved track at x, seen by the unbound camera (at
+// (0, 0, -10), a vertical field of view of 60 degrees on 1080 rows).
+Engine::Vector2 PointAt(float x);
+
+// One judgement a replay should give: track, note index on it, accuracy, song time of the frame.
+struct Expected {
+    int track;
+    int note;
+    Managers::HitAccuracy accuracy;
+    float time;
+};
+// The run's judgements, in order, are the expected ones (times within 1e-4 s).
+void ExpectJudgements(const Replay::LevelRun& run, const std::vector<Expected>& expected);
 
 // A headless engine with the bundled content, the manual audio output and a 1920 x 1080 screen at 160 dpi, for
 // playing hand-made charts through the real game scene.

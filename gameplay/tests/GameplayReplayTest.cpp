@@ -16,35 +16,9 @@ using Engine::TouchPhase;
 using Managers::HitAccuracy;
 using Replay::TouchSample;
 
-// The screen point of world (x, 0, 0): the judge line of an unmoved track at x, seen by the unbound camera.
-Engine::Vector2 PointAt(float x) {
-    // The camera at (0, 0, -10) with a vertical field of view of 60 degrees on 1080 rows.
-    const float pixelsPerUnit = 540.0f / (10.0f * std::tan(30.0f * 3.14159265f / 180.0f));
-    return Engine::Vector2(960.0f + x * pixelsPerUnit, 540.0f);
-}
-
 void Tap(std::vector<TouchSample>& samples, double time, long long finger, Engine::Vector2 at, double length = 0.03) {
     samples.push_back({time, finger, TouchPhase::Began, at});
     samples.push_back({time + length, finger, TouchPhase::Ended, at});
-}
-
-struct Expected {
-    int track;
-    int note;
-    HitAccuracy accuracy;
-    float time;
-};
-
-void ExpectJudgements(const Replay::LevelRun& run, const std::vector<Expected>& expected) {
-    const auto& got = run.Judgements();
-    ASSERT_EQ(got.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE("judgement " + std::to_string(i));
-        EXPECT_EQ(got[i].track, expected[i].track);
-        EXPECT_EQ(got[i].note, expected[i].note);
-        EXPECT_EQ(got[i].accuracy, expected[i].accuracy);
-        EXPECT_NEAR(got[i].time, expected[i].time, 1e-4);
-    }
 }
 
 class GameplayReplayTest : public GameplayFixture {};

@@ -1,7 +1,9 @@
 #include "gameplay/views/PlayField.h"
 
 #include "data/levels/GameSkinData.h"
+#include "data/levels/HitEffectDataObject.h"
 #include "data/levels/LevelBackGroundType.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
@@ -9,9 +11,11 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/Transform.h"
+#include "gameplay/controls/HitEffectControl.h"
 #include "gameplay/controls/TrackControl.h"
 #include "gameplay/views/DFlickNoteView.h"
 #include "gameplay/views/HoldNoteView.h"
@@ -89,6 +93,31 @@ std::shared_ptr<Engine::Material> PlayField::BackGroundAppliqueMaterial() {
     material->SetColor(Engine::Color(1, 1, 1, _skin->bgAppliqueAlpha));
     material->SetFloat("_Speed", _skin->bgAppliqueSpeed);
     return material;
+}
+
+Engine::Template PlayField::HitEffectTemplate(const Data::DataAssets::HitEffectData& effect) {
+    auto material = Engine::Material::Create(Engine::Shader::Find("Orvane/HitEffect"));
+    material->SetName("HitEffect_" + effect.accuracy);
+    if (auto sheet = Engine::Resources::Load<Engine::Texture2D>(effect.sheet)) {
+        material->SetMainTexture(sheet);
+    } else {
+        Engine::Debug::LogError("PlayField: the hit-effect sheet " + effect.sheet + " is missing.");
+    }
+    material->SetInt("_FrameColumns", effect.columns);
+    material->SetInt("_FrameRows", effect.rows);
+    const std::string name = "HitEffect_" + effect.accuracy;
+    const int frames = effect.frameLength;
+    const float time = effect.totalTime;
+    const float size = effect.size;
+    return Engine::Template([material, name, frames, time, size](Engine::Transform* parent) {
+        Engine::GameObject* root = Engine::GameObject::Create(name, parent);
+        auto* control = root->AddComponent<Controls::HitEffectControl>();
+        control->thisRenderer = AddQuad(root->transform(), "sheet", Engine::Vector3(0, 0, -0.02f),
+                                        Engine::Vector2(size, size), material, 8);
+        control->frameLength = frames;
+        control->totalTime = time;
+        return root;
+    });
 }
 
 Engine::Template PlayField::TrackTemplate() {

@@ -15,7 +15,10 @@ class Sprite;
 
 namespace ORVANE::Data {
 class GameSkinData;
+namespace DataAssets {
+struct HitEffectData;
 }
+} // namespace ORVANE::Data
 
 namespace ORVANE::Gameplay::Views {
 
@@ -32,6 +35,10 @@ public:
     Engine::Template TrackTemplate();
     // The view of a note type (a type outside the list looks like a click).
     Engine::Template NoteTemplate(Data::NoteType type);
+
+    // A hit effect: the control on the root and its sheet on a quad child ("Orvane/HitEffect", one material per
+    // effect, the frame through the renderer's property block), drawn over the notes.
+    static Engine::Template HitEffectTemplate(const Data::DataAssets::HitEffectData& effect);
 
     // The skin picture's material (made once).
     std::shared_ptr<Engine::Material> MaterialOf(const std::string& picture, float alpha = 1.0f);

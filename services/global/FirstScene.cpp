@@ -5,6 +5,7 @@
 #include "engine/render/Shader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "gameplay/managers/HitSoundManager.h"
 #include "services/global/GameManager.h"
 #include "services/global/SceneDatabase.h"
 #include "services/language/LanguageSetterPanel.h"
@@ -32,6 +33,7 @@ Engine::GameObject* FirstScene::BuildPersistentRoot() {
     Engine::GameObject* root = Engine::GameObject::Create("EmptyBehaviourSingleton");
     root->AddComponent<EmptyBehaviourSingleton>();
     Engine::GameObject::Create("GameManager", root->transform())->AddComponent<GameManager>();
+    Gameplay::Managers::HitSoundManager::Create(root->transform());
     auto* warmup =
         Engine::GameObject::Create("ShaderWarmup", root->transform())->AddComponent<Utils::Tools::ShaderWarmup>();
     warmup->shaders = Engine::Resources::LoadAll<Engine::Shader>("Shaders");

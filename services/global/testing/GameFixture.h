@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/EngineFixture.h"
+#include "gameplay/managers/HitSoundManager.h"
 #include "services/global/FirstScene.h"
 #include "services/global/SceneDatabase.h"
 
@@ -18,6 +22,13 @@ protected:
         FirstScene::Register();
         Engine::SceneManager::LoadScene(SceneDatabase::Splash.Name);
         host.Step();
+        // The root's hit sounds load on worker threads; like the splash screen, the test goes on once they are
+        // made, so no load is in flight when it shuts the engine down.
+        using Gameplay::Managers::HitSoundManager;
+        for (int i = 0; i < 10000 && HitSoundManager::Instance() != nullptr && !HitSoundManager::IsLoaded(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            host.Step();
+        }
         return Engine::GameObject::Find("EmptyBehaviourSingleton");
     }
 };

@@ -106,8 +106,9 @@ TEST_F(GameManagerStartUpTest, LoadingTheFirstSceneTwiceKeepsOneRootAndOneStartU
         roots += object->name() == "EmptyBehaviourSingleton" ? 1 : 0;
     }
     EXPECT_EQ(roots, 0); // the root lives in the persistent scene, once
-    // GameManager, ShaderWarmup and the shared UI.
-    EXPECT_EQ(GameObject::Find("EmptyBehaviourSingleton")->transform()->childCount(), 3);
+    // GameManager, HitSoundManager, ShaderWarmup and the shared UI.
+    EXPECT_EQ(GameObject::Find("EmptyBehaviourSingleton")->transform()->childCount(), 4);
+    EXPECT_NE(GameObject::Find("EmptyBehaviourSingleton")->transform()->Find("HitSoundManager"), nullptr);
 }
 
 TEST_F(GameManagerStartUpTest, ADuplicateManagerRemovesItselfWithoutAStartUp) {
