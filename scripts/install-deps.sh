@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev nlohmann-json3-dev libcpp-httplib-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-noto-cjk
-  libepoxy-dev libsndfile1-dev libsoxr-dev
+  libepoxy-dev libsndfile1-dev libsoxr-dev libsqlite3-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   clang-14 libclang-rt-14-dev clang-format-14
