@@ -7,6 +7,7 @@ namespace ORVANE::App {
 
 CommandRun AddChartCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddCryptCommand(CLI::App& parent, const GameOptions& options);
+CommandRun AddOnlineCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddPlayCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddPrefsCommand(CLI::App& parent, const GameOptions& options);
 CommandRun AddProgressCommand(CLI::App& parent, const GameOptions& options);
@@ -20,6 +21,7 @@ namespace {
 constexpr Command kCommands[] = {
     {"chart", AddChartCommand},       // check, print or encode chart files
     {"crypt", AddCryptCommand},       // the game's string encryption
+    {"online", AddOnlineCommand},     // published version codes and gift codes
     {"play", AddPlayCommand},         // one level played with a touch replay, its score as JSON
     {"prefs", AddPrefsCommand},       // the player's preferences
     {"progress", AddProgressCommand}, // show and change the player's progress

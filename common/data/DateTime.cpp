@@ -4,6 +4,7 @@
 #include "engine/core/Exceptions.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace Tolvex::Common::Data {
 
@@ -45,7 +46,7 @@ int DaysInMonth(int64_t y, int64_t m) {
 
 } // namespace
 
-DateTime::DateTime(int64_t ticks) : _ticks(ticks) {
+DateTime::DateTime(int64_t ticks, DateTimeKind kind) : _ticks(ticks), _kind(kind) {
     if (ticks < 0 || ticks > kMaxTicks) {
         throw Engine::ArgumentOutOfRangeException("Ticks must be between DateTime.MinValue.Ticks and "
                                                   "DateTime.MaxValue.Ticks.");
@@ -54,6 +55,43 @@ DateTime::DateTime(int64_t ticks) : _ticks(ticks) {
 
 DateTime DateTime::UtcNow() {
     return DateTime(Utils::TimeUtil::UtcNowTicks());
+}
+
+DateTime DateTime::Now() {
+    return UtcNow().ToLocalTime();
+}
+
+namespace {
+
+// The machine's offset from UTC, in seconds, at the UTC moment `unixSeconds`.
+int64_t LocalOffsetAt(int64_t unixSeconds) {
+    const std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    if (localtime_r(&t, &local) == nullptr) {
+        return 0;
+    }
+    return local.tm_gmtoff;
+}
+
+} // namespace
+
+DateTime DateTime::ToUniversalTime() const {
+    if (_kind == DateTimeKind::Utc) {
+        return *this;
+    }
+    const int64_t localSeconds = (_ticks - Utils::TimeUtil::kUnixEpochTicks) / kTicksPerSecond;
+    // The offset of the moment itself: first guessed from the local reading, then taken at the guess.
+    int64_t offset = LocalOffsetAt(localSeconds);
+    offset = LocalOffsetAt(localSeconds - offset);
+    return DateTime(_ticks - offset * kTicksPerSecond, DateTimeKind::Utc);
+}
+
+DateTime DateTime::ToLocalTime() const {
+    if (_kind == DateTimeKind::Local) {
+        return *this;
+    }
+    const int64_t unixSeconds = (_ticks - Utils::TimeUtil::kUnixEpochTicks) / kTicksPerSecond;
+    return DateTime(_ticks + LocalOffsetAt(unixSeconds) * kTicksPerSecond, DateTimeKind::Local);
 }
 
 std::string DateTime::ToString() const {

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/Exceptions.h"
 #include "engine/core/JsonRead.h"
+#include "online/OrvNetworkUtility.h"
 #include "services/utils/tools/JsonNumber.h"
 
 namespace ORVANE::Global {
@@ -16,8 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::int64_t NowMilliseconds() {
-    using namespace std::chrono;
-    return round<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return Network::OrvNetworkUtility::ToUtc13(Tolvex::Common::Data::DateTime::UtcNow());
 }
 
 [[noreturn]] void WrongType(std::string_view member, std::string_view key = {}) {

@@ -17,8 +17,8 @@ class PlatformStore;
 // How `orvane_platform serve` runs.
 struct ServiceOptions {
     std::string db;
-    // host:port; port 0 takes a free one.
-    std::string listen = "127.0.0.1:0";
+    // host:port; port 0 takes a free one. The default is the port the game's shipped settings name.
+    std::string listen = "127.0.0.1:8765";
     // Receives the port once the service listens (written whole, then renamed into place).
     std::string portFile;
     // When set, an identity check is approved at once, recording an adult under this name.
