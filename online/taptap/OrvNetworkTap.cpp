@@ -9,6 +9,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
 #include "engine/net/WebRequest.h"
@@ -57,7 +58,7 @@ std::int32_t NowSeconds() {
 
 // A gift list as the service's "content" holds it: at most 32 items {"name": text, "number": 32-bit integer}.
 bool ReadGifts(const std::string& text, std::vector<OrvGiftContent>& gifts) {
-    const Json content = Json::parse(text, nullptr, false);
+    const Json content = Engine::ParseJsonOrDiscard(text);
     if (!content.is_array() || content.size() > kMaxGiftItems) {
         return false;
     }
@@ -194,7 +195,7 @@ void OrvNetworkTap::StopAntiAddictionShared() {
 }
 
 bool OrvNetworkTap::TapGiftResponse::FromJson(const std::string& text, TapGiftResponse& out) {
-    const Json reply = Json::parse(text, nullptr, false);
+    const Json reply = Engine::ParseJsonOrDiscard(text);
     if (!reply.is_object()) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
 #include "engine/net/WebRequest.h"
 #include "platform/gameplatform/PlatformException.h"
@@ -66,7 +67,7 @@ nlohmann::json Read(const Engine::WebResponse& response) {
     if (response.responseCode == 0) {
         throw PlatformException(0, response.error.empty() ? "no reply from the platform" : response.error);
     }
-    nlohmann::json reply = nlohmann::json::parse(response.text(), nullptr, false);
+    nlohmann::json reply = Engine::ParseJsonOrDiscard(response.text());
     if (!response.isSuccess()) {
         int code = static_cast<int>(response.responseCode);
         std::string message = response.error;

@@ -6,6 +6,7 @@
 #include "tools/platform/ServiceCrypto.h"
 
 namespace ORVANE::Tools::Platform {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -66,7 +67,7 @@ void CheckGiftContent(const Json& content) {
 
 GiftReply RedeemGift(PlatformStore& store, const std::string& requestBody, std::int64_t now) {
     GiftRequest request;
-    const Json body = Json::parse(requestBody, nullptr, false);
+    const Json body = ParseBody(requestBody);
     // What can be read is echoed even when the rest is malformed.
     if (body.is_object()) {
         ReadText(body, "nonce_str", 32, request.nonce);

@@ -32,6 +32,10 @@ struct GiftReply {
 // client id, "c_sign" = SHA-1 of timestamp + content + client id (lower-case hexadecimal).
 GiftReply RedeemGift(PlatformStore& store, const std::string& requestBody, std::int64_t now);
 
+// Reads a request body: a discarded value when it is not JSON or nests arrays and objects deeper than 64 levels (so
+// nothing recursive ever meets it).
+nlohmann::json ParseBody(const std::string& text);
+
 // Checks a gift list as `gift add` takes it: a JSON array of 1 to 32 objects {"name": text, "number": 0 to
 // 1,000,000}. Throws std::invalid_argument naming what is wrong.
 void CheckGiftContent(const nlohmann::json& content);

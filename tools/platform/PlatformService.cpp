@@ -32,7 +32,7 @@ struct PlatformService::Call {
 
     // The body as a JSON object; anything else is refused.
     Json Body() const {
-        Json body = Json::parse(req.body, nullptr, false);
+        Json body = ParseBody(req.body);
         if (body.is_discarded() || !body.is_object()) {
             throw ApiError{400, "the body is not a JSON object"};
         }
@@ -90,6 +90,33 @@ double Seconds(const Json& body) {
                                                         : (seconds >= kMaxReportedSeconds ? kMaxReportedSeconds : 0);
 }
 
+// Request bodies nest at most this deep; deeper ones are refused unparsed (nothing recursive meets them).
+constexpr int kMaxDepth = 64;
+
+bool NestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -129,6 +156,14 @@ std::string Today() {
     std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
     return day;
 }
+
+} // namespace
+
+Json ParseBody(const std::string& text) {
+    return NestsTooDeep(text) ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, false);
+}
+
+namespace {
 
 void WritePortFile(const std::string& path, int port) {
     const std::string temporary = path + ".tmp";

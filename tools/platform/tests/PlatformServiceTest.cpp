@@ -77,6 +77,10 @@ TEST_F(PlatformServiceTest, RoutesNeedARegisteredAppAndErrorsAreJson) {
     EXPECT_EQ(reply.body["code"], 404);
     reply = platform.Post("/anti-addiction/startup", "not json");
     EXPECT_EQ(reply.status, 400);
+    reply = platform.Post("/analytics/events",
+                          R"({"event":"launch","deep":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    EXPECT_EQ(reply.status, 400);
+    EXPECT_TRUE(platform.Running());
 }
 
 TEST_F(PlatformServiceTest, TableRowsComeInInsertionOrderWithTheirUpdateTimeAndTheAskedColumns) {
