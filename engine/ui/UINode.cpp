@@ -146,7 +146,7 @@ Transform* BuildLabel(GameObject* object, const LabelOptions& options, const Opt
 
 Transform* BuildButton(GameObject* object, const ButtonOptions& options, const OptionalColor& color) {
     auto* image = AddRounded(object, color.value_or(Theme().raised));
-    auto* button = object->AddComponent<ui::Button>();
+    ui::Button* button = options.component ? options.component(object) : object->AddComponent<ui::Button>();
     button->SetTargetGraphic(image);
     button->SetInteractable(options.interactable);
     if (options.onClick) {

@@ -24,6 +24,8 @@ class Transform;
 
 namespace Engine::UI {
 
+class Button;
+
 // The options of each kind of node. Every default comes from UITheme::Default(); write only what differs, with
 // designated initialisers in the order declared here: UINode::Button("Ok", {.caption = "OK", .onClick = ...}).
 
@@ -61,6 +63,8 @@ struct LabelOptions {
 struct ButtonOptions {
     std::string caption{};
     std::function<void()> onClick{};
+    // Adds the button component, for a button of the game's own (a subclass of Button); none: a Button.
+    std::function<Engine::UI::Button*(GameObject*)> component{};
     int fontSize = UITheme::Default().body;
     FontStyle style = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::MiddleCenter;
