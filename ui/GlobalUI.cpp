@@ -20,6 +20,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UINode.h"
 #include "ui/GlobalUIValues.h"
+#include "ui/clickfx/UIClickFXControl.h"
+#include "ui/clickfx/UIClickFXManager.h"
 #include "ui/components/AutoAnchorScale.h"
 #include "ui/managers/UISoundManager.h"
 #include "ui/popup/PopupButton.h"
@@ -48,6 +50,10 @@ using Transition::TransitionManager;
 using Transition::TransitionTips;
 
 constexpr int kLoadingPictures = 4;
+constexpr const char* kClickFXSheet = "UI/ClickFX/ClickFX";
+constexpr const char* kClickFXShader = "UI/ClickFX";
+constexpr int kClickFXColumns = 4;
+constexpr int kClickFXRows = 2;
 // The level card: its picture and the column of texts beside it (on the 24-unit grid).
 constexpr Vector2 kCardIllustration{1152.0f, 648.0f};
 constexpr float kCardTextWidth = 600.0f;
@@ -297,6 +303,31 @@ UINode PopupWindow(const UITheme& theme, Parts& p) {
                                PopupButtonNode("doubleBR", "basic.confirm", {half, 0.0f}, &p.doubleBR))));
 }
 
+// One touch effect: the ring's frame sheet on a raw image that takes no pointers, with the sheet's layout on the
+// material each effect copies.
+Engine::Template ClickFXTemplate() {
+    auto sheet = Engine::Resources::Load<Engine::Texture2D>(kClickFXSheet);
+    std::shared_ptr<Engine::Material> material;
+    if (auto shader = Engine::Shader::Find(kClickFXShader)) {
+        material = Engine::Material::Create(shader);
+        material->SetInt("_FrameColumns", kClickFXColumns);
+        material->SetInt("_FrameRows", kClickFXRows);
+    }
+    return Engine::Template([sheet, material](Engine::Transform* parent) {
+        const float size = GlobalUIValues::clickFXSize;
+        GameObject* object = UINode::RawImage("ClickFX", {.texture = sheet}).Size({size, size}).Build(parent);
+        auto* image = object->GetComponent<Engine::UI::RawImage>();
+        image->SetMaterial(material);
+        image->SetEnabled(false);
+        auto* control = object->AddComponent<ClickFX::UIClickFXControl>();
+        control->targetTransform = dynamic_cast<Engine::RectTransform*>(object->transform());
+        control->targetImage = image;
+        control->frameLength = GlobalUIValues::clickFXFrameLength;
+        control->duringTime = GlobalUIValues::clickFXDuringTime;
+        return object;
+    });
+}
+
 } // namespace
 
 void GlobalUI::RegisterTemplate() {
@@ -370,6 +401,15 @@ GameObject* GlobalUI::Build(Engine::Transform* parent) {
     auto* source = soundObject->AddComponent<Engine::AudioSource>();
     source->SetPlayOnAwake(false);
     soundObject->AddComponent<Managers::UISoundManager>()->soundSource = source;
+
+    GameObject* clickFXObject = GameObject::Create("UIClickFXManager", root->transform());
+    Engine::RectTransform* clickFXTransform = nullptr;
+    UINode::Canvas("ClickFXCanvas", GlobalUIValues::clickFXSortingOrder)
+        .Add(UINode::Empty("clickFXTransform").Stretch().Bind(&clickFXTransform))
+        .Build(clickFXObject->transform());
+    auto* clickFX = clickFXObject->AddComponent<ClickFX::UIClickFXManager>();
+    clickFX->clickFXTemplate = ClickFXTemplate();
+    clickFX->clickFXTransform = clickFXTransform;
 
     root->SetActive(true);
     return root;

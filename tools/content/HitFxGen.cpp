@@ -4,7 +4,8 @@
 //   open, and "Chime", which the unlock rules hold back until it is won;
 // - the hit-effect frame sheets "Skins/Default/HitEffects/HitEffect_<accuracy>.png" (an expanding prismatic ring,
 //   coloured by judgement, frame 0 at the top left, counting along rows);
-// - "DataAssets/HitEffectData.asset", the effects' pool sizes, frame counts, sheet layout and timings.
+// - "DataAssets/HitEffectData.asset", the effects' pool sizes, frame counts, sheet layout and timings;
+// - the menus' touch effect "UI/ClickFX/ClickFX.png", the same ring in the primary accent, in 8 frames of 4 x 2.
 // Deterministic: a run writes the same bytes every time.
 //
 //     orvane_hitfxgen CONTENT_DIR
@@ -122,18 +123,23 @@ constexpr int kFrames = kColumns * kRows;
 constexpr float kTotalTime = 0.4f;
 constexpr float kEffectSize = 1.6f; // world units across the quad
 
+// The sheet of the menus' touch effect; its frame count and time are the persistent UI's.
+constexpr int kClickColumns = 4;
+constexpr int kClickRows = 2;
+constexpr unsigned kClickColour = 0x4FE3FF;
+
 // One frame of the ring: it expands (out-quad) and thins while it fades; a fringe of split light runs just
 // outside it, its hue turning around the ring, and a soft core flashes in the first frames.
-void DrawFrame(Canvas& sheet, int frame, Colour colour) {
-    const float u = (static_cast<float>(frame) + 0.5f) / static_cast<float>(kFrames);
+void DrawFrame(Canvas& sheet, int frame, int frames, int columns, Colour colour) {
+    const float u = (static_cast<float>(frame) + 0.5f) / static_cast<float>(frames);
     const float eased = 1.0f - (1.0f - u) * (1.0f - u);
     const float half = static_cast<float>(kCell) * 0.5f;
     const float radius = half * (0.16f + 0.74f * eased);
     const float width = half * (0.10f - 0.06f * u);
     const float fade = (1.0f - u) * (1.0f - u * 0.4f);
     const float core = std::max(0.0f, 1.0f - u * 3.0f);
-    const int left = (frame % kColumns) * kCell;
-    const int top = (frame / kColumns) * kCell;
+    const int left = (frame % columns) * kCell;
+    const int top = (frame / columns) * kCell;
     const Colour white = Hex(0xEAF2FF);
     for (int y = 0; y < kCell; ++y) {
         for (int x = 0; x < kCell; ++x) {
@@ -202,7 +208,7 @@ int main(int argc, char** argv) {
         for (const HitEffectPlan& plan : HitEffects()) {
             Canvas sheet(kCell * kColumns, kCell * kRows);
             for (int frame = 0; frame < kFrames; ++frame) {
-                DrawFrame(sheet, frame, Hex(plan.colour));
+                DrawFrame(sheet, frame, kFrames, kColumns, Hex(plan.colour));
             }
             Unpremultiply(sheet);
             sheet.Save(content / "Skins" / "Default" / "HitEffects" /
@@ -210,6 +216,12 @@ int main(int argc, char** argv) {
                        true);
         }
         WriteText(content / "DataAssets" / "HitEffectData.asset", EffectAsset());
+        Canvas click(kCell * kClickColumns, kCell * kClickRows);
+        for (int frame = 0; frame < kClickColumns * kClickRows; ++frame) {
+            DrawFrame(click, frame, kClickColumns * kClickRows, kClickColumns, Hex(kClickColour));
+        }
+        Unpremultiply(click);
+        click.Save(content / "UI" / "ClickFX" / "ClickFX.png", true);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "orvane_hitfxgen: %s\n", error.what());
         return 1;
