@@ -88,6 +88,14 @@ void PaceFrame(std::chrono::steady_clock::time_point& next) {
     }
 }
 
+// The game's exit code, or the relaunch it asked for (unless a signal stopped it meanwhile).
+int Finish(int code) {
+    if (stopRequested != 0) {
+        return code;
+    }
+    return Engine::Application::ExecRelaunchIfRequested(code);
+}
+
 } // namespace
 
 int RunGame(const GameOptions& options) {
@@ -126,16 +134,18 @@ int RunGame(const GameOptions& options) {
         // can; without one the run keeps pace with real time until it is stopped.
         bool paced = options.frames < 0 && options.seconds < 0;
         auto next = std::chrono::steady_clock::now();
-        Engine::HeadlessHost host;
-        while (KeepRunning(options, frames)) {
-            host.Step();
-            ++frames;
-            if (paced) {
-                PaceFrame(next);
+        {
+            Engine::HeadlessHost host;
+            while (KeepRunning(options, frames)) {
+                host.Step();
+                ++frames;
+                if (paced) {
+                    PaceFrame(next);
+                }
             }
+            Engine::Shutdown();
         }
-        Engine::Shutdown();
-        return Engine::Application::exitCode();
+        return Finish(Engine::Application::exitCode());
     }
 
     std::unique_ptr<Engine::DesktopHost> window;
@@ -160,7 +170,7 @@ int RunGame(const GameOptions& options) {
     }
     Engine::Shutdown();
     window.reset();
-    return code != 0 ? code : Engine::Application::exitCode();
+    return code != 0 ? code : Finish(Engine::Application::exitCode());
 }
 
 } // namespace ORVANE::App

@@ -11,6 +11,7 @@
 
 #include "app/AppCommands.h"
 #include "app/GameRunner.h"
+#include "engine/device/Application.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
     if (int code = ORVANE::App::CommandRegistry::RunSelected(app, options); code >= 0) {
         return code;
     }
+    Engine::Application::RecordCommandLine(argc, argv); // what a restart runs again
     try {
         return ORVANE::App::RunGame(options);
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "services/utils/EngineHelper.h"
 #include "services/utils/tools/StringHelper.h"
 #include "ui/managers/UserAvatarManager.h"
+#include "ui/popup/PopupManager.h"
 
 namespace ORVANE::Network {
 namespace {
@@ -51,6 +52,11 @@ int Plus(int balance, int amount) {
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(sum);
+}
+
+void RestartError() {
+    GameUI::Global::Popup::PopupManager::PopupSingleStatic(
+        Language::LanguageManager::Translate("basic.gamesave.restarterror"), [] { Engine::Application::Quit(); });
 }
 
 } // namespace
@@ -95,6 +101,12 @@ std::optional<std::string> OrvNetwork::StoredAccountName() {
         return std::nullopt;
     }
     return name;
+}
+
+void OrvNetwork::RestartGame() {
+    if (!Engine::Application::Relaunch()) {
+        RestartError();
+    }
 }
 
 std::string OrvNetwork::ApplyGifts(const std::vector<OrvGiftContent>& gifts) {

@@ -46,6 +46,11 @@ public:
     // feed (started, not awaited).
     static void PublishScreenshot();
 
+    // Restarts the game, after a cloud save replaced the local store: it quits normally and runs its own command line
+    // again (Engine::Application::Relaunch). When it cannot, the reason is logged and the restart-error popup
+    // ("basic.gamesave.restarterror") asks the player to start it again; its button quits the game.
+    static void RestartGame();
+
     // Applies redeemed gift items in order and returns the summary text (one line per applied item after the
     // success message, each ending in a line break; "" for no gifts): "N_" items add to Prism, Fluidium or Exp
     // (amounts from 1 to "GiftMaxAmount", saturating; others skipped with a warning) and save the currencies,

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -49,6 +52,9 @@ struct AppState {
     int nextListenerId = 1;
     std::vector<Listener> listeners;
     std::vector<std::string> openedUrls;
+    std::string program;
+    std::vector<std::string> arguments;
+    bool relaunchRequested = false;
 };
 
 AppState& State();
@@ -70,6 +76,9 @@ void ResetState() {
         state.exitCode = 0;
         state.listeners.clear();
         state.openedUrls.clear();
+        state.program.clear();
+        state.arguments.clear();
+        state.relaunchRequested = false;
     }
     if (!temporary.empty()) {
         std::error_code ec;
@@ -161,6 +170,21 @@ bool IsUrlCharacter(unsigned char c) {
     return kAllowed.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
+// Why the command line cannot be run again, or "" when it can.
+std::string WhyNotRunnable(const std::string& program, const std::vector<std::string>& arguments) {
+    if (program.empty() || arguments.empty()) {
+        return "no command line was recorded";
+    }
+    struct stat info {};
+    if (::stat(program.c_str(), &info) != 0) {
+        return "cannot find " + program + " (" + std::strerror(errno) + ")";
+    }
+    if (!S_ISREG(info.st_mode) || ::access(program.c_str(), X_OK) != 0) {
+        return program + " is not an executable file";
+    }
+    return "";
+}
+
 } // namespace
 
 std::string Application::platformName() {
@@ -250,6 +274,73 @@ void Application::Quit(int exitCode) {
     std::lock_guard lock(State().mutex);
     State().quitRequested = true;
     State().exitCode = exitCode;
+}
+
+bool Application::Relaunch() {
+    std::string program;
+    std::vector<std::string> arguments;
+    {
+        std::lock_guard lock(State().mutex);
+        program = State().program;
+        arguments = State().arguments;
+    }
+    if (const std::string why = WhyNotRunnable(program, arguments); !why.empty()) {
+        Debug::LogError("Application.Relaunch: cannot restart the game: " + why);
+        return false;
+    }
+    std::lock_guard lock(State().mutex);
+    State().relaunchRequested = true;
+    State().quitRequested = true;
+    State().exitCode = 0;
+    return true;
+}
+
+bool Application::isRelaunchRequested() {
+    std::lock_guard lock(State().mutex);
+    return State().relaunchRequested;
+}
+
+void Application::SetCommandLine(std::string program, std::vector<std::string> arguments) {
+    std::lock_guard lock(State().mutex);
+    State().program = std::move(program);
+    State().arguments = std::move(arguments);
+}
+
+void Application::RecordCommandLine(int argc, const char* const* argv) {
+    std::error_code ec;
+    std::string program = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) {
+        Debug::LogWarning("Application: cannot read the running program's path (" + ec.message() + ")");
+        program.clear();
+    }
+    SetCommandLine(std::move(program), std::vector<std::string>(argv, argv + argc));
+}
+
+int Application::ExecRelaunchIfRequested(int exitCode) {
+    std::string program;
+    std::vector<std::string> arguments;
+    {
+        std::lock_guard lock(State().mutex);
+        if (!State().relaunchRequested || exitCode != 0) {
+            return exitCode;
+        }
+        program = State().program;
+        arguments = State().arguments;
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    // The new process gets the standard streams only, and starts with no signal blocked.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execv(program.c_str(), argv.data());
+    const int error = errno;
+    std::fprintf(stderr, "orvane: cannot restart the game: %s (%s)\n", program.c_str(), std::strerror(error));
+    return 1;
 }
 
 void Application::NotifyFocusChanged(bool focused) {

@@ -45,6 +45,23 @@ public:
     static int exitCode();
     static void Quit(int exitCode = 0);
 
+    // Restarts the game: asks the host to quit as Quit(0) does, so that everything ends normally (behaviours told,
+    // preferences saved, audio closed), and marks the recorded command line to run again; the game's runner then
+    // calls ExecRelaunchIfRequested. False, with the reason logged and nothing quit, when there is nothing to run
+    // again: no command line was recorded, or its program is no longer an executable file.
+    static bool Relaunch();
+    // Relaunch was asked for (what tests assert instead of a new process starting).
+    static bool isRelaunchRequested();
+    // The command line Relaunch runs again: the program's path and its arguments, argv[0] first.
+    static void SetCommandLine(std::string program, std::vector<std::string> arguments);
+    // Records this process's own command line: the running executable (/proc/self/exe) and argv.
+    static void RecordCommandLine(int argc, const char* const* argv);
+    // After the game has shut down: when Relaunch was asked for, replaces this process with the recorded command
+    // line (same environment and standard streams; other descriptors and the signal mask are not passed on). Returns
+    // `exitCode` when no relaunch was asked for or the game ended with an error (a non-zero `exitCode`), and 1 when
+    // the program cannot be started, with the reason on standard error.
+    static int ExecRelaunchIfRequested(int exitCode);
+
     // The host's reports.
     static void NotifyFocusChanged(bool focused);
     static void NotifyPause(bool paused);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/Config.h"
@@ -9,6 +10,7 @@
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/TempFolder.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -154,3 +156,76 @@ TEST(ApplicationTest, ReachabilityCanBeForcedBySetting) {
 }
 
 } // namespace
+
+namespace {
+
+// A shell script in the folder that exits with `code`.
+std::string Script(const Engine::Testing::TempFolder& folder, const std::string& name, int code) {
+    const fs::path path = folder.path() / name;
+    std::ofstream(path) << "#!/bin/sh\nexit " << code << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path.string();
+}
+
+} // namespace
+
+TEST(ApplicationTest, RelaunchNeedsACommandLineWhoseProgramCanStillRun) {
+    Engine::Testing::TempFolder folder("relaunch");
+    const std::string plain = (folder.path() / "plain").string();
+    std::ofstream(plain) << "not a program\n";
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        bool ok;
+    } cases[] = {
+        {"", {}, false},                                      // nothing recorded
+        {Script(folder, "game", 0), {}, false},               // no argv[0]
+        {(folder.path() / "gone").string(), {"gone"}, false}, // deleted or moved since the start
+        {folder.str(), {"dir"}, false},
+        {plain, {"plain"}, false}, // not executable
+        {Script(folder, "game", 0), {"game", "--headless"}, true},
+    };
+    for (const Case& c : cases) {
+        StaticReset::ResetAll();
+        LogCapture capture;
+        Application::SetCommandLine(c.program, c.arguments);
+        EXPECT_EQ(Application::Relaunch(), c.ok) << c.program;
+        EXPECT_EQ(Application::isRelaunchRequested(), c.ok) << c.program;
+        EXPECT_EQ(Application::isQuitRequested(), c.ok) << c.program; // a failed relaunch quits nothing
+        EXPECT_EQ(capture.Count(LogType::Error), c.ok ? 0u : 1u) << c.program;
+    }
+    EXPECT_EQ(Application::exitCode(), 0);
+}
+
+TEST(ApplicationTest, TheRecordedCommandLineIsTheRunningProgramWithItsArguments) {
+    const char* argv[] = {"orvane", "--headless", "--data-dir", "/some where"};
+    Application::RecordCommandLine(4, argv);
+    EXPECT_TRUE(Application::Relaunch()); // the test executable itself is the program now
+    EXPECT_TRUE(Application::isRelaunchRequested());
+}
+
+TEST(ApplicationTest, AfterShutdownTheRelaunchReplacesTheProcessWithTheSameCommandLine) {
+    Engine::Testing::TempFolder folder("relaunch");
+    const std::string script = (folder.path() / "game").string();
+    // The new process sees the same arguments and the standard streams only.
+    std::ofstream(script) << "#!/bin/sh\n[ \"$1\" = \"two words\" ] || exit 3\n"
+                             "[ -e /proc/self/fd/3 ] && exit 4\nexit 7\n";
+    fs::permissions(script, fs::perms::owner_all);
+    EXPECT_EQ(Application::ExecRelaunchIfRequested(5), 5); // nothing asked for
+    Application::SetCommandLine(script, {"game", "two words"});
+    ASSERT_TRUE(Application::Relaunch());
+    EXPECT_EQ(Application::ExecRelaunchIfRequested(2), 2); // the game ended with an error instead
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(Application::ExecRelaunchIfRequested(0)), testing::ExitedWithCode(7), "");
+}
+
+TEST(ApplicationTest, AProgramThatCannotStartAfterShutdownEndsTheGameWithAnError) {
+    Engine::Testing::TempFolder folder("relaunch");
+    const std::string script = Script(folder, "game", 0);
+    Application::SetCommandLine(script, {"game"});
+    ASSERT_TRUE(Application::Relaunch());
+    fs::remove(script); // removed while the game shut down
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Application::ExecRelaunchIfRequested(0), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot restart the game"), std::string::npos);
+}
