@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/host/HeadlessHost.h"
@@ -28,6 +30,19 @@ protected:
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "the condition did not hold within " << maxFrames << " frames";
+    }
+    // Runs frames, with a short sleep between them, until the task (loading on worker threads) is done. The limit is
+    // in real seconds, not frames: a loaded machine or a sanitizer build can take many times longer than usual.
+    template <class TaskType>::testing::AssertionResult StepUntilDone(const TaskType& task, double maxSeconds = 300) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+        while (!task.IsCompleted() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            host.Step();
+        }
+        if (task.IsCompleted()) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the task was not done within " << maxSeconds << " s";
     }
 
     HeadlessHost host;

@@ -1,9 +1,7 @@
 #include "gameplay/tests/GameplayFixture.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "engine/scene/SceneManager.h"
 #include "gameplay/GameScene.h"
@@ -133,11 +131,7 @@ std::unique_ptr<Replay::LevelRun> GameplayFixture::Play(const ChartText& chart,
 void GameplayFixture::Start(const ChartText& chart) {
     Managers::LevelManager::SetLevelData(LevelOf(chart.Read()));
     auto prepare = Managers::LevelManager::PrepareBeforeGame();
-    for (int i = 0; i < 20000 && !prepare.IsCompleted(); ++i) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        host.Step();
-    }
-    ASSERT_TRUE(prepare.IsCompleted());
+    ASSERT_TRUE(StepUntilDone(prepare));
     GameScene::Register();
     Engine::SceneManager::LoadScene(GameScene::kName);
     host.Step();

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "data/chart/StoryboardData.h"
 #include "engine/core/Config.h"
@@ -65,11 +63,7 @@ protected:
     Engine::Task<> Prepare(std::shared_ptr<ORVANE::Data::LevelData> level) {
         LevelManager::SetLevelData(std::move(level));
         auto prepare = LevelManager::PrepareBeforeGame();
-        for (int i = 0; i < 20000 && !prepare.IsCompleted(); ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            host.Step();
-        }
-        EXPECT_TRUE(prepare.IsCompleted());
+        EXPECT_TRUE(StepUntilDone(prepare));
         return prepare;
     }
 

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -54,11 +52,7 @@ protected:
     Engine::Task<bool> Load() {
         Engine::Task<bool> task = StoryboardManager::LoadResourcesAsync(level);
         // The file is read on a worker thread: frames run in real time until it is there.
-        for (int i = 0; i < 20000 && !task.IsCompleted(); ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            Step();
-        }
-        EXPECT_TRUE(task.IsCompleted());
+        EXPECT_TRUE(StepUntilDone(task));
         return task;
     }
 

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "data/chart/ChartUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
@@ -55,10 +52,7 @@ TEST_F(TutorialSceneTest, TheTutorialPlaysWithCaptionsInEveryLanguage) {
 
         LevelManager::SetLevelData(TutorialLevel());
         auto prepare = LevelManager::PrepareBeforeGame();
-        for (int i = 0; i < 20000 && !prepare.IsCompleted(); ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            Step();
-        }
+        EXPECT_TRUE(StepUntilDone(prepare));
         ASSERT_TRUE(prepare.IsCompletedSuccessfully()) << abbr;
         GameScene::Register();
         Engine::SceneManager::LoadScene(GameScene::kName);
