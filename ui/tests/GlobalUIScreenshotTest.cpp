@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -59,10 +58,7 @@ protected:
     }
 
     void Save(const std::string& name) {
-        const char* root = std::getenv("ORVANE_DATA_DIR_ROOT");
-        const std::filesystem::path dir = root != nullptr ? root : std::filesystem::temp_directory_path().string();
-        std::filesystem::create_directories(dir);
-        const std::filesystem::path file = dir / name;
+        const std::filesystem::path file = ScreenshotFile(name);
         UIDriver driver([this] { host->Step(); });
         EXPECT_TRUE(driver.Screenshot(file.string()));
         std::cout << "Screenshot: " << file.string() << "\n";

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -68,12 +67,6 @@ protected:
         host->Step();
     }
 
-    static Color32 At(const Engine::Texture2D& image, int x, int y) {
-        const auto row = static_cast<std::size_t>(image.height() - 1 - y);
-        const auto* p =
-            &image.pixels()[(row * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x)) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
     static UINode Icon(const char* name, const Color& color, float x) {
         const UITheme& theme = UITheme::Default();
         return UINode::Image(name, UITheme::CircleSprite())
@@ -228,10 +221,7 @@ TEST_F(MenuWidgetsWindowTest, BarsASwitchAndATouchEffect) {
     Engine::Input::Queue(mouse);
     host->Step(7); // about 0.1 s in: the ring is opening
 
-    const char* root = std::getenv("ORVANE_DATA_DIR_ROOT");
-    const std::filesystem::path dir = root != nullptr ? root : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / "ui_menu_widgets.png";
+    const std::filesystem::path file = ScreenshotFile("ui_menu_widgets.png");
     EXPECT_TRUE(driver.Screenshot(file.string()));
     std::cout << "Menu screenshot: " << file.string() << "\n";
     const auto frame = host->CaptureLastFrame();
@@ -248,7 +238,7 @@ TEST_F(MenuWidgetsWindowTest, BarsASwitchAndATouchEffect) {
 
     // The switch's face turned cyan.
     const Vector2 face = driver.ScreenCenter("Canvas/Options/Effects") + Vector2{-120, 0};
-    const Color32 on = At(*frame, static_cast<int>(face.x), static_cast<int>(face.y));
+    const Color32 on = PixelAt(*frame, static_cast<int>(face.x), static_cast<int>(face.y));
     EXPECT_GT(on.b, 200);
     EXPECT_GT(on.g, 180);
     EXPECT_LT(on.r, 140);
@@ -256,11 +246,11 @@ TEST_F(MenuWidgetsWindowTest, BarsASwitchAndATouchEffect) {
     int lit = 0;
     for (int y = static_cast<int>(touch.y) - 96; y < static_cast<int>(touch.y) + 96; ++y) {
         for (int x = static_cast<int>(touch.x) - 96; x < static_cast<int>(touch.x) + 96; ++x) {
-            const Color32 c = At(*frame, x, y);
+            const Color32 c = PixelAt(*frame, x, y);
             lit += c.b > 120 && c.g > 100 ? 1 : 0;
         }
     }
     EXPECT_GT(lit, 500);
-    const Color32 field = At(*frame, static_cast<int>(touch.x) + 300, static_cast<int>(touch.y));
+    const Color32 field = PixelAt(*frame, static_cast<int>(touch.x) + 300, static_cast<int>(touch.y));
     EXPECT_LT(field.b, 40);
 }

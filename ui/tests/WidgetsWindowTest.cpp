@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -47,12 +46,6 @@ protected:
         WindowFixture::SetUp();
     }
 
-    static Color32 At(const Engine::Texture2D& image, int x, int y) {
-        const auto row = static_cast<std::size_t>(image.height() - 1 - y);
-        const auto* p =
-            &image.pixels()[(row * static_cast<std::size_t>(image.width()) + static_cast<std::size_t>(x)) * 4];
-        return {p[0], p[1], p[2], p[3]};
-    }
     // A picture white on its left half and black on its right.
     static std::shared_ptr<Engine::Texture2D> SharpEdge() {
         std::vector<std::uint8_t> rgba(64 * 16 * 4, 255);
@@ -89,7 +82,7 @@ TEST_F(WidgetsWindowTest, FourHalfStepsSoftenASharpEdgeAndAStepIsTwoHalfSteps) {
     // Across the edge the values fall through greys instead of jumping from white to black.
     std::vector<int> row;
     for (int x = 24; x < 40; ++x) {
-        row.push_back(At(*result, x, 8).r);
+        row.push_back(PixelAt(*result, x, 8).r);
     }
     int greys = 0;
     for (size_t i = 1; i < row.size(); ++i) {
@@ -97,8 +90,8 @@ TEST_F(WidgetsWindowTest, FourHalfStepsSoftenASharpEdgeAndAStepIsTwoHalfSteps) {
         greys += row[i] > 10 && row[i] < 245 ? 1 : 0;
     }
     EXPECT_GE(greys, 3);
-    EXPECT_GT(At(*result, 2, 8).r, 245);
-    EXPECT_LT(At(*result, 61, 8).r, 10);
+    EXPECT_GT(PixelAt(*result, 2, 8).r, 245);
+    EXPECT_LT(PixelAt(*result, 61, 8).r, 10);
 
     FrennikBlur::TextureBlur whole(edge, 1, Engine::RenderTextureFormat::ARGBFloat);
     whole.Step(2);
@@ -177,10 +170,7 @@ TEST_F(WidgetsWindowTest, APanelOfWidgetsWithAnOutlinedTitle) {
     rate->SetCurrentValue(1);
     host->Step(2);
 
-    const char* root = std::getenv("ORVANE_DATA_DIR_ROOT");
-    std::filesystem::path dir = root != nullptr ? root : std::filesystem::temp_directory_path().string();
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / "ui_widgets.png";
+    const std::filesystem::path file = ScreenshotFile("ui_widgets.png");
     UIDriver driver([this] { host->Step(); });
     EXPECT_TRUE(driver.Screenshot(file.string()));
     std::cout << "Widgets screenshot: " << file.string() << "\n";
@@ -195,7 +185,7 @@ TEST_F(WidgetsWindowTest, APanelOfWidgetsWithAnOutlinedTitle) {
     int white = 0;
     for (int y = static_cast<int>(title.yMin()); y < static_cast<int>(title.yMax()); ++y) {
         for (int x = static_cast<int>(title.xMin()); x < static_cast<int>(title.xMax()); ++x) {
-            const Color32 c = At(*frame, x, y);
+            const Color32 c = PixelAt(*frame, x, y);
             cyan += c.r < 140 && c.g > 170 && c.b > 200 ? 1 : 0;
             white += c.r > 220 && c.g > 220 && c.b > 220 ? 1 : 0;
         }
