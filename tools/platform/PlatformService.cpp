@@ -13,40 +13,12 @@
 
 #include "tools/platform/GiftEndpoint.h"
 #include "tools/platform/PlatformStore.h"
+#include "tools/platform/ServiceCall.h"
 #include "tools/platform/ServiceCrypto.h"
 
 namespace ORVANE::Tools::Platform {
 
 using Json = nlohmann::json;
-
-// A refused request: the HTTP status and the JSON {code, error} reply.
-struct ApiError {
-    int status;
-    std::string message;
-};
-
-struct PlatformService::Call {
-    const httplib::Request& req;
-    httplib::Response& res;
-    std::string clientId;
-
-    // The body as a JSON object; anything else is refused.
-    Json Body() const {
-        Json body = ParseBody(req.body);
-        if (body.is_discarded() || !body.is_object()) {
-            throw ApiError{400, "the body is not a JSON object"};
-        }
-        return body;
-    }
-    void Reply(const Json& body, int status = 200) const {
-        res.status = status;
-        res.set_content(body.dump(), "application/json");
-    }
-    void Page(const std::string& html) const {
-        res.status = 200;
-        res.set_content(html, "text/html; charset=utf-8");
-    }
-};
 
 namespace {
 
@@ -54,20 +26,6 @@ constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
 constexpr std::size_t kMaxText = 16 * 1024;
 constexpr int kMaxImages = 9;
 constexpr double kMaxReportedSeconds = 300;
-
-std::string Text(const Json& body, const char* name, std::size_t maxSize, bool required = true) {
-    const auto it = body.find(name);
-    if (it == body.end() || it->is_null()) {
-        if (required) {
-            throw ApiError{400, std::string("missing ") + name};
-        }
-        return "";
-    }
-    if (!it->is_string() || it->get_ref<const std::string&>().size() > maxSize) {
-        throw ApiError{400, std::string(name) + " must be a text of at most " + std::to_string(maxSize) + " bytes"};
-    }
-    return it->get<std::string>();
-}
 
 std::string UserId(const Json& body) {
     std::string id = Text(body, "userId", 256);
@@ -117,6 +75,31 @@ bool NestsTooDeep(std::string_view text) {
     return false;
 }
 
+std::string Today() {
+    const std::time_t now = static_cast<std::time_t>(NowSeconds());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char day[16];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
+    return day;
+}
+
+} // namespace
+
+std::string Text(const Json& body, const char* name, std::size_t maxSize, bool required) {
+    const auto it = body.find(name);
+    if (it == body.end() || it->is_null()) {
+        if (required) {
+            throw ApiError{400, std::string("missing ") + name};
+        }
+        return "";
+    }
+    if (!it->is_string() || it->get_ref<const std::string&>().size() > maxSize) {
+        throw ApiError{400, std::string(name) + " must be a text of at most " + std::to_string(maxSize) + " bytes"};
+    }
+    return it->get<std::string>();
+}
+
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     for (const char c : text) {
@@ -147,17 +130,6 @@ std::string PageOf(const std::string& title, const std::string& body) {
     return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
            "</title></head><body><h1>" + HtmlEscape(title) + "</h1>" + body + "</body></html>";
 }
-
-std::string Today() {
-    const std::time_t now = static_cast<std::time_t>(NowSeconds());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char day[16];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &utc);
-    return day;
-}
-
-} // namespace
 
 Json ParseBody(const std::string& text) {
     return NestsTooDeep(text) ? Json(Json::value_t::discarded) : Json::parse(text, nullptr, false);
@@ -259,6 +231,18 @@ void PlatformService::Stop() {
 void PlatformService::Handle(const char* name, bool needsApp, void (PlatformService::*handler)(Call&),
                              const httplib::Request& req, httplib::Response& res) {
     Call call{req, res, {}};
+    if (const std::optional<int> fault = TakeFault(req.method, req.path)) {
+        if (*fault == 0) {
+            // A dropped connection: the headers go out, the body never comes.
+            res.set_content_provider(1, "application/octet-stream",
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            std::fprintf(stderr, "[platform] %s %s dropped\n", req.method.c_str(), name);
+        } else {
+            call.Reply(Json{{"code", *fault}, {"error", "injected fault"}}, *fault);
+            std::fprintf(stderr, "[platform] %s %s %d (fault)\n", req.method.c_str(), name, res.status);
+        }
+        return;
+    }
     try {
         if (needsApp) {
             const std::string id = req.get_header_value("X-Platform-Id");
@@ -273,7 +257,7 @@ void PlatformService::Handle(const char* name, bool needsApp, void (PlatformServ
         }
         (this->*handler)(call);
     } catch (const ApiError& error) {
-        call.Reply(Json{{"code", error.status}, {"error", error.message}}, error.status);
+        call.Reply(Json{{"code", error.code != 0 ? error.code : error.status}, {"error", error.message}}, error.status);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "[platform] %s %s failed: %s\n", req.method.c_str(), name, error.what());
         call.Reply(Json{{"code", 500}, {"error", "internal error"}}, 500);
@@ -301,14 +285,29 @@ void PlatformService::AddRoutes() {
         {"POST", "/moments", "/moments", true, &PlatformService::PostMoment},
         {"POST", "/analytics/events", "/analytics/events", true, &PlatformService::PostAnalytics},
         {"POST", "/crash-reports", "/crash-reports", true, &PlatformService::PostCrashReport},
+        {"POST", "/login/device", "/login/device", true, &PlatformService::LoginDevice},
+        {"POST", "/login/token", "/login/token", true, &PlatformService::LoginToken},
+        {"GET", "/users/me", "/users/me", true, &PlatformService::UsersMe},
+        {"POST", "/logout", "/logout", true, &PlatformService::Logout},
+        {"GET", "/gamesaves", "/gamesaves", true, &PlatformService::GetGameSaves},
+        {"POST", "/gamesaves", "/gamesaves", true, &PlatformService::PostGameSave},
+        // A file's URL is its capability (as a CDN serves it): no headers.
+        {"GET", R"(/files/([0-9a-f]{32}))", "/files/{id}", false, &PlatformService::GetFile},
         {"POST", "/api/v1.0/cdk/game/submit-simple", "/api/v1.0/cdk/game/submit-simple", false,
          &PlatformService::PostGift},
         // Pages a person opens in the browser.
         {"GET", R"(/identity/([0-9a-f]{32}))", "/identity/{session}", false, &PlatformService::IdentityPage},
         {"POST", R"(/identity/([0-9a-f]{32}))", "/identity/{session}", false, &PlatformService::IdentityChoice},
         {"GET", "/pages/billboard", "/pages/billboard", false, &PlatformService::BillboardPage},
+        {"GET", "/login/verify", "/login/verify", false, &PlatformService::LoginPage},
+        {"POST", "/login/verify", "/login/verify", false, &PlatformService::LoginChoice},
         {"GET", R"(/pages/store/([0-9]{1,20}))", "/pages/store/{id}", false, &PlatformService::StorePage},
     };
+    if (_options.testControls) {
+        _server->Post("/test/faults", [this](const httplib::Request& req, httplib::Response& res) {
+            Handle("/test/faults", false, &PlatformService::PostFault, req, res);
+        });
+    }
     for (const Route& route : kRoutes) {
         auto handler = [this, &route](const httplib::Request& req, httplib::Response& res) {
             Handle(route.name, route.needsApp, route.handler, req, res);
@@ -400,6 +399,13 @@ void PlatformService::AddPlayTime(const std::string& userId, double seconds) {
 void PlatformService::AntiStartup(Call& call) {
     const Json body = call.Body();
     const std::string userId = UserId(body);
+    // A platform user's start carries its login and must name that user; one without a login (another backend's
+    // account) counts its id as a plain id.
+    const auto platformUser = body.find("isPlatformUser");
+    if (platformUser != body.end() && platformUser->is_boolean() && platformUser->get<bool>() &&
+        call.req.has_header("Authorization") && SignedInUser(call) != userId) {
+        throw ApiError{403, "the login names another user"};
+    }
     const std::string session = Text(body, "session", 64, false);
     auto lock = _store.Lock();
     if (!session.empty()) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -21,8 +23,13 @@ struct ServiceOptions {
     std::string listen = "127.0.0.1:8765";
     // Receives the port once the service listens (written whole, then renamed into place).
     std::string portFile;
-    // When set, an identity check is approved at once, recording an adult under this name.
+    // When set, a login is approved at once as the one user of this nickname, and an identity check at once as an
+    // adult of this name.
     std::string autoApprove;
+    // Adds POST /test/faults, which makes the next requests under a path fail (tests only).
+    bool testControls = false;
+    // How long a device login waits for a person.
+    int loginSeconds = 300;
     // Fills empty version tables with one row holding this code in every column.
     std::optional<int> seedVersionCode;
     std::string tlsCert;
@@ -73,6 +80,25 @@ private:
     void IdentityPage(Call& call);
     void IdentityChoice(Call& call);
     void BillboardPage(Call& call);
+    // Logins, users, cloud saves and their files (AccountEndpoints.cpp).
+    void LoginDevice(Call& call);
+    void LoginToken(Call& call);
+    void LoginPage(Call& call);
+    void LoginChoice(Call& call);
+    void UsersMe(Call& call);
+    void Logout(Call& call);
+    void GetGameSaves(Call& call);
+    void PostGameSave(Call& call);
+    void GetFile(Call& call);
+    void PostFault(Call& call);
+
+    // The signed-in user of the request's "Authorization: Bearer" login for the calling app; refused (401) without
+    // a valid one.
+    std::string SignedInUser(Call& call);
+    // The user of a nickname for the app, made when there is none.
+    std::string UserOfNickname(const std::string& clientId, const std::string& nickname);
+    // The status of the next injected fault under the path (0: drop the connection), using it up.
+    std::optional<int> TakeFault(const std::string& method, const std::string& path);
     void StorePage(Call& call);
 
     // The age code of an identity now, for a start-up (1030 over the limit) or a heartbeat (1050).
@@ -86,6 +112,15 @@ private:
     std::string _host;
     int _port = 0;
     std::string _baseUrl;
+
+    struct Fault {
+        std::string prefix;
+        std::string method; // any when empty
+        int status = 0;
+        int times = 0;
+    };
+    std::mutex _faultMutex;
+    std::vector<Fault> _faults;
 };
 
 // Runs the service until SIGTERM or SIGINT: prints its URL, writes the port file; returns the exit code.

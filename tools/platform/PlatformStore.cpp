@@ -112,6 +112,20 @@ CREATE TABLE seen_nonces (
     PRIMARY KEY (client_id, nonce, timestamp)
 );
 )sql",
+    // 2: device logins waiting for a person's answer (the device code kept hashed), users by nickname, saves in
+    // the order they came.
+    R"sql(
+CREATE TABLE login_requests (
+    device_code_hash TEXT PRIMARY KEY,
+    user_code TEXT NOT NULL UNIQUE,
+    client_id TEXT NOT NULL REFERENCES apps(client_id),
+    state TEXT NOT NULL CHECK (state IN ('pending', 'approved', 'cancelled')),
+    object_id TEXT REFERENCES users(object_id),
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX users_nickname ON users(client_id, nickname);
+CREATE INDEX saves_user ON saves(user_id);
+)sql",
 };
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
@@ -156,6 +170,13 @@ Statement& Statement::Bind(int index, std::optional<std::int64_t> value) {
     return value ? Bind(index, *value) : BindNull(index);
 }
 
+Statement& Statement::BindBlob(int index, std::string_view bytes) {
+    if (sqlite3_bind_blob64(_statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK) {
+        Fail(_db, "bind");
+    }
+    return *this;
+}
+
 Statement& Statement::BindNull(int index) {
     if (sqlite3_bind_null(_statement, index) != SQLITE_OK) {
         Fail(_db, "bind");
@@ -194,6 +215,11 @@ double Statement::Double(int column) const {
 std::string Statement::Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))) : "";
+}
+
+std::string Statement::Blob(int column) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(_statement, column));
+    return data ? std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))) : "";
 }
 
 std::optional<std::int64_t> Statement::OptionalInt(int column) const {

@@ -31,6 +31,7 @@ public:
     Statement& Bind(int index, double value);
     Statement& Bind(int index, std::optional<std::int64_t> value);
     Statement& BindNull(int index);
+    Statement& BindBlob(int index, std::string_view bytes);
 
     // Runs to the next row: true while there is one.
     bool Step();
@@ -41,6 +42,7 @@ public:
     std::int64_t Int(int column) const;
     double Double(int column) const;
     std::string Text(int column) const;
+    std::string Blob(int column) const;
     std::optional<std::int64_t> OptionalInt(int column) const;
 
 private:

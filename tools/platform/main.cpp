@@ -46,9 +46,14 @@ int main(int argc, char** argv) {
     serveCommand->add_option("--listen", serve.listen, "HOST:PORT to listen on (port 0: a free port)");
     serveCommand->add_option("--port-file", serve.portFile, "File that receives the port once listening");
     serveCommand->add_option("--auto-approve", serve.autoApprove,
-                             "Approve identity checks at once, recording an adult of this name");
+                             "Approve logins at once as the one user of this nickname, and identity checks as an "
+                             "adult of this name");
+    serveCommand->add_flag("--test-controls", serve.testControls,
+                           "Add POST /test/faults, which makes the next requests under a path fail (tests only)");
     serveCommand->add_option("--seed-version-code", serve.seedVersionCode,
                              "Fill empty version tables with one row of this code");
+    serveCommand->add_option("--login-seconds", serve.loginSeconds, "How long a device login waits (default 300)")
+        ->check(CLI::Range(1, 3600));
     serveCommand->add_option("--tls-cert", serve.tlsCert, "TLS certificate (PEM)");
     serveCommand->add_option("--tls-key", serve.tlsKey, "TLS private key (PEM)");
     serveCommand->add_option("--minor-minutes-per-day", serve.minorMinutesPerDay, "Daily play time of a minor");

@@ -182,24 +182,61 @@ LocalPlatform::Reply ToReply(const httplib::Result& result) {
     return reply;
 }
 
-httplib::Headers AppHeaders(bool withApp) {
-    if (!withApp) {
-        return {};
+httplib::Headers AppHeaders(bool withApp, const LocalPlatform::Headers& extra = {}) {
+    httplib::Headers headers;
+    if (withApp) {
+        headers = {{"X-Platform-Id", LocalPlatform::kClientId}, {"X-Platform-Key", LocalPlatform::kClientToken}};
     }
-    return {{"X-Platform-Id", LocalPlatform::kClientId}, {"X-Platform-Key", LocalPlatform::kClientToken}};
+    for (const auto& [name, value] : extra) {
+        headers.emplace(name, value);
+    }
+    return headers;
 }
 
 } // namespace
 
-LocalPlatform::Reply LocalPlatform::Get(const std::string& path, bool withApp) const {
+LocalPlatform::Reply LocalPlatform::Get(const std::string& path, bool withApp, const Headers& extra) const {
     httplib::Client client("127.0.0.1", _port);
-    return ToReply(client.Get(path.c_str(), AppHeaders(withApp)));
+    return ToReply(client.Get(path.c_str(), AppHeaders(withApp, extra)));
 }
 
 LocalPlatform::Reply LocalPlatform::Post(const std::string& path, const std::string& body, bool withApp,
-                                         const std::string& contentType) const {
+                                         const std::string& contentType, const Headers& extra) const {
     httplib::Client client("127.0.0.1", _port);
-    return ToReply(client.Post(path.c_str(), AppHeaders(withApp), body, contentType.c_str()));
+    return ToReply(client.Post(path.c_str(), AppHeaders(withApp, extra), body, contentType.c_str()));
+}
+
+LocalPlatform::Reply LocalPlatform::PostForm(const std::string& path, const std::vector<FormPart>& parts,
+                                             const Headers& extra) const {
+    httplib::MultipartFormDataItems items;
+    for (const FormPart& part : parts) {
+        items.push_back(
+            {part.name, part.content, part.fileName, part.fileName.empty() ? "" : "application/octet-stream"});
+    }
+    httplib::Client client("127.0.0.1", _port);
+    return ToReply(client.Post(path.c_str(), AppHeaders(true, extra), items));
+}
+
+void LocalPlatform::InjectFault(const std::string& path, int status, int times, const std::string& method) const {
+    nlohmann::json fault = {
+        {"path", path}, {"status", status == 0 ? nlohmann::json("drop") : nlohmann::json(status)}, {"times", times}};
+    if (!method.empty()) {
+        fault["method"] = method;
+    }
+    const Reply reply = Post("/test/faults", fault.dump(), false);
+    if (reply.status != 200) {
+        throw std::runtime_error("the service took no fault (serve it with --test-controls): " + reply.text);
+    }
+}
+
+LocalPlatform::SignedIn LocalPlatform::SignIn() const {
+    const Reply device = Post("/login/device", "{}");
+    const Reply token =
+        Post("/login/token", nlohmann::json{{"device_code", device.body.value("device_code", "")}}.dump());
+    if (token.status != 200 || token.body.value("status", "") != "approved") {
+        throw std::runtime_error("the login was not approved at once (serve it with --auto-approve): " + token.text);
+    }
+    return {token.body["token"].get<std::string>(), token.body["user"]["objectId"].get<std::string>()};
 }
 
 } // namespace ORVANE::Tools::Platform::Testing

@@ -44,9 +44,27 @@ public:
         nlohmann::json body;
         std::string text;
     };
-    Reply Get(const std::string& path, bool withApp = true) const;
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    Reply Get(const std::string& path, bool withApp = true, const Headers& extra = {}) const;
     Reply Post(const std::string& path, const std::string& body, bool withApp = true,
-               const std::string& contentType = "application/json") const;
+               const std::string& contentType = "application/json", const Headers& extra = {}) const;
+    // A multipart/form-data POST of the app: (name, content, file name) parts; a part with a file name is a file.
+    struct FormPart {
+        std::string name;
+        std::string content;
+        std::string fileName;
+    };
+    Reply PostForm(const std::string& path, const std::vector<FormPart>& parts, const Headers& extra = {}) const;
+    // With `serve --test-controls`: the next `times` requests under `path` (of `method`, "" for any) fail with
+    // `status` (0: dropped).
+    void InjectFault(const std::string& path, int status, int times = 1, const std::string& method = "") const;
+    // With `serve --auto-approve`: a device login approved at once; its login token and user object id.
+    struct SignedIn {
+        std::string token;
+        std::string objectId;
+    };
+    SignedIn SignIn() const;
+    static Headers Bearer(const std::string& token) { return {{"Authorization", "Bearer " + token}}; }
 
     // The executable's path (as CMake built it).
     static std::string Executable();
