@@ -163,6 +163,11 @@ WebRequest& WebRequest::SetResponseProcessor(ResponseProcessor processor) {
     return *this;
 }
 
+WebRequest& WebRequest::SetMaxResponseBytes(std::uint64_t maxBytes) {
+    _maxResponseBytes = maxBytes;
+    return *this;
+}
+
 WebResponse WebRequest::SendBlocking() const {
     std::optional<ParsedUrl> url = ParseUrl(_url);
     if (!url) {
@@ -199,9 +204,19 @@ WebResponse WebRequest::SendBlocking() const {
         }
         request.body = _body;
         // Ends a body that trickles in past the deadline; before the headers arrive the read timeout does.
-        request.progress = [deadline](uint64_t, uint64_t) { return std::chrono::steady_clock::now() < deadline; };
+        bool tooLarge = false;
+        request.progress = [deadline, &tooLarge, max = _maxResponseBytes](uint64_t current, uint64_t) {
+            if (max > 0 && current > max) {
+                tooLarge = true;
+                return false;
+            }
+            return std::chrono::steady_clock::now() < deadline;
+        };
 
         httplib::Result result = client.send(request);
+        if (tooLarge || (result && _maxResponseBytes > 0 && result->body.size() > _maxResponseBytes)) {
+            return Failure(WebRequestResult::DataProcessingError, "Response too large");
+        }
         if (!result) {
             httplib::Error error = result.error();
             bool late = std::chrono::steady_clock::now() >= deadline;

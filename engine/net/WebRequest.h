@@ -54,6 +54,9 @@ public:
     // The whole request must be over within this time (default 30 s).
     WebRequest& SetTimeout(std::chrono::milliseconds timeout);
     WebRequest& SetResponseProcessor(ResponseProcessor processor);
+    // A response body longer than this ends the transfer as DataProcessingError "Response too large" (default: no
+    // limit).
+    WebRequest& SetMaxResponseBytes(std::uint64_t maxBytes);
 
     const std::string& method() const { return _method; }
     const std::string& url() const { return _url; }
@@ -71,6 +74,7 @@ private:
     std::string _body;
     std::string _contentType;
     std::chrono::milliseconds _timeout{30000};
+    std::uint64_t _maxResponseBytes = 0;
     ResponseProcessor _processor;
 };
 

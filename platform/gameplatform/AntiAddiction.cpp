@@ -46,8 +46,12 @@ void Deliver(int code, const std::string& message) {
 }
 
 // The reply's code, or nothing when the request failed (logged).
-Engine::Task<std::optional<nlohmann::json>> Ask(std::string route, nlohmann::json body) {
+// A platform user's start-up carries its login, so the service can check that the id is its own.
+Engine::Task<std::optional<nlohmann::json>> Ask(std::string route, nlohmann::json body, bool asUser = false) {
     try {
+        if (asUser && PlatformConnection::HasUserToken()) {
+            co_return co_await PlatformConnection::RequestAsUser("POST", "/anti-addiction/" + route, std::move(body));
+        }
         co_return co_await PlatformConnection::Request("POST", "/anti-addiction/" + route, std::move(body));
     } catch (const PlatformException& error) {
         Engine::Debug::LogWarning("GamePlatform: the age service did not answer (" + route + "): " + error.what());
@@ -71,7 +75,7 @@ Engine::Task<> RunStartup(int generation, std::string userId, bool isPlatformUse
     nlohmann::json body = {{"userId", userId}, {"isPlatformUser", isPlatformUser}};
     bool opened = false;
     for (;;) {
-        std::optional<nlohmann::json> reply = co_await Ask(std::string("startup"), body);
+        std::optional<nlohmann::json> reply = co_await Ask(std::string("startup"), body, isPlatformUser);
         if (!reply || generation != State().startupGeneration) {
             co_return;
         }

@@ -18,6 +18,7 @@ struct ConnectionState {
     std::string serverUrl;
     std::string clientId;
     std::string clientToken;
+    std::string userToken;
 };
 
 ConnectionState& State() {
@@ -27,6 +28,7 @@ ConnectionState& State() {
             s.serverUrl.clear();
             s.clientId.clear();
             s.clientToken.clear();
+            s.userToken.clear();
         });
     return state;
 }
@@ -35,9 +37,10 @@ struct Target {
     std::string url;
     std::string clientId;
     std::string clientToken;
+    std::string userToken; // sent only when asked for
 };
 
-Target TargetOf(const std::string& path, const std::string& baseUrl = "") {
+Target TargetOf(const std::string& path, const std::string& baseUrl = "", bool asUser = false) {
     ConnectionState& state = State();
     std::lock_guard lock(state.mutex);
     std::string base = baseUrl.empty() ? state.serverUrl : baseUrl;
@@ -50,17 +53,52 @@ Target TargetOf(const std::string& path, const std::string& baseUrl = "") {
     while (!base.empty() && base.back() == '/') {
         base.pop_back();
     }
-    return Target{base + path, state.clientId, state.clientToken};
+    if (asUser && state.userToken.empty()) {
+        throw PlatformException(401, "not signed in");
+    }
+    return Target{base + path, state.clientId, state.clientToken, asUser ? state.userToken : ""};
+}
+
+Engine::WebRequest BuildRaw(const std::string& method, const Target& target, std::string body,
+                            std::string contentType) {
+    Engine::WebRequest request = method == "GET" ? Engine::WebRequest::Get(target.url)
+                                                 : Engine::WebRequest::Post(target.url, std::move(body), contentType);
+    request.SetRequestHeader("X-Platform-Id", target.clientId);
+    request.SetRequestHeader("X-Platform-Key", target.clientToken);
+    if (!target.userToken.empty()) {
+        request.SetRequestHeader("Authorization", "Bearer " + target.userToken);
+    }
+    request.SetTimeout(kTimeout);
+    return request;
 }
 
 Engine::WebRequest Build(const std::string& method, const Target& target, const nlohmann::json& body) {
-    Engine::WebRequest request =
-        method == "GET" ? Engine::WebRequest::Get(target.url)
-                        : Engine::WebRequest::Post(target.url, body.is_null() ? "{}" : body.dump(), "application/json");
-    request.SetRequestHeader("X-Platform-Id", target.clientId);
-    request.SetRequestHeader("X-Platform-Key", target.clientToken);
-    request.SetTimeout(kTimeout);
-    return request;
+    return BuildRaw(method, target, body.is_null() ? "{}" : body.dump(), "application/json");
+}
+
+// Quoted names of a form part: no quote, backslash or line break may reach the header.
+std::string FormName(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c != '"' && c != '\\' && c != '\r' && c != '\n') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A boundary that none of the parts holds.
+std::string Boundary(const std::vector<PlatformConnection::FormPart>& parts) {
+    for (unsigned counter = 0;; ++counter) {
+        const std::string boundary = "----OrvaneFormBoundary" + std::to_string(counter) + "x7Qp";
+        bool clash = false;
+        for (const auto& part : parts) {
+            clash = clash || part.content.find(boundary) != std::string::npos;
+        }
+        if (!clash) {
+            return boundary;
+        }
+    }
 }
 
 nlohmann::json Read(const Engine::WebResponse& response) {
@@ -124,6 +162,18 @@ const std::string& PlatformConnection::ClientId() {
     return State().clientId;
 }
 
+void PlatformConnection::SetUserToken(std::string token) {
+    ConnectionState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.userToken = std::move(token);
+}
+
+bool PlatformConnection::HasUserToken() {
+    ConnectionState& state = State();
+    std::lock_guard lock(state.mutex);
+    return !state.userToken.empty();
+}
+
 bool PlatformConnection::IsSecureOrLoopback(const std::string& url) {
     const std::size_t schemeEnd = url.find("://");
     if (schemeEnd == std::string::npos) {
@@ -157,6 +207,30 @@ Engine::Task<nlohmann::json> PlatformConnection::Request(std::string method, std
                                                          std::string baseUrl) {
     const Target target = TargetOf(path, baseUrl);
     const Engine::WebResponse response = co_await Build(method, target, body).Send();
+    co_return Read(response);
+}
+
+Engine::Task<nlohmann::json> PlatformConnection::RequestAsUser(std::string method, std::string path,
+                                                               nlohmann::json body) {
+    const Target target = TargetOf(path, "", true);
+    const Engine::WebResponse response = co_await Build(method, target, body).Send();
+    co_return Read(response);
+}
+
+Engine::Task<nlohmann::json> PlatformConnection::PostFormAsUser(std::string path, std::vector<FormPart> parts) {
+    const Target target = TargetOf(path, "", true);
+    const std::string boundary = Boundary(parts);
+    std::string body;
+    for (const FormPart& part : parts) {
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + FormName(part.name) + "\"";
+        if (!part.fileName.empty()) {
+            body += "; filename=\"" + FormName(part.fileName) + "\"\r\nContent-Type: application/octet-stream";
+        }
+        body += "\r\n\r\n" + part.content + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    const Engine::WebResponse response =
+        co_await BuildRaw("POST", target, std::move(body), "multipart/form-data; boundary=" + boundary).Send();
     co_return Read(response);
 }
 
