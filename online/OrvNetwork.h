@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tasks/Task.h"
 #include "online/IOrvNetwork.h"
 
 namespace ORVANE::Network {
@@ -58,6 +59,36 @@ public:
     static std::string ApplyGifts(const std::vector<OrvGiftContent>& gifts);
     // ApplyGifts, and with `popup` the summary in a single popup titled "settings.exchangegift.succeedtitle".
     static void RedeemGifts(const std::vector<OrvGiftContent>& gifts, bool popup);
+
+    // Cloud saves (OrvNetworkCloudSave.cpp). The flows are started and not awaited by the screens; they end in
+    // popups. Without a current backend they do nothing.
+    //
+    // Plain preference: SHA-256 of the name of the cloud record this device last uploaded or restored.
+    static constexpr const char* LastCloudSavePrefsKey = "OrvNetwork_LastCloudSave";
+
+    // What an upload would do, without popups: upload (no cloud save, or the newest one is this device's last),
+    // stop at a conflict (the newest one came from another device model, or this device never synced it), or fail
+    // (no connection, nobody signed in, or the newest record could not be read).
+    struct UploadDecision {
+        enum class Action { Upload, Conflict, Failed };
+        Action action = Action::Failed;
+        std::string cloudDevice; // the newest record's device, when there is one
+    };
+    static Engine::Task<UploadDecision> DecideUpload();
+    // The upload of the result screen and the account page: the overlay runs; a conflict asks first (left:
+    // the overlay goes, nothing uploaded; right: the forced upload); a failure shows the failure popup.
+    static Engine::Task<> UploadGameSave();
+    // Uploads the current store without looking at the cloud.
+    static Engine::Task<> UploadGameSaveForced();
+    // The failure popup of the upload: left, the overlay shows the failure and goes; right, the upload again.
+    static void InternalError();
+    // The restore: the found popup (its confirm is locked for 5 s) or the not-found popup (retry locked for 3 s).
+    static Engine::Task<> RetrieveGameSave();
+    // Makes the cloud body the store, remembers its record, and restarts the game 1 s later.
+    static Engine::Task<> ReplaceGameSave(Global::OrvPrefsData prefs, std::string recordName = "");
+    // Records the cloud record this device wrote or restored.
+    static void RememberCloudSave(const std::string& recordName);
+    static bool IsRememberedCloudSave(const std::string& recordName);
 };
 
 } // namespace ORVANE::Network

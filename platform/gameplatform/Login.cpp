@@ -160,6 +160,9 @@ Engine::Task<PlatformUser> Login::LoginWithDevice() {
 
 Engine::Task<std::optional<PlatformUser>> Login::CurrentUser() {
     if (!PlatformConnection::HasUserToken()) {
+        PlatformConnection::SetUserToken(ReadToken());
+    }
+    if (!PlatformConnection::HasUserToken()) {
         co_return std::nullopt;
     }
     std::optional<PlatformUser> user;

@@ -28,8 +28,8 @@ public:
     // the page with Application::OpenURL and asks every "interval" seconds until it is approved (the user), cancelled
     // (PlatformException 80003) or expired (80004). Other failures throw PlatformException too.
     static Engine::Task<PlatformUser> LoginWithDevice();
-    // The user of the kept login, or nothing without one (no request). A login the service no longer knows (401)
-    // is forgotten; other failures throw PlatformException.
+    // The user of the kept login (read again from its file when none is held), or nothing without one (no request). A
+    // login the service no longer knows (401) is forgotten; other failures throw PlatformException.
     static Engine::Task<std::optional<PlatformUser>> CurrentUser();
     // Ends the login at the service (a failure there is only logged) and forgets it here.
     static Engine::Task<> Logout();
