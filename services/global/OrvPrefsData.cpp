@@ -13,7 +13,10 @@
 namespace ORVANE::Global {
 namespace {
 
+// Written in a fixed member order; read into the sorted dictionaries, where the order does not matter (and a sorted
+// object finds each key without a linear search).
 using Json = nlohmann::ordered_json;
+using ReadJson = nlohmann::json;
 
 std::int64_t NowMilliseconds() {
     return Network::OrvNetworkUtility::ToUtc13(Tolvex::Common::Data::DateTime::UtcNow());
@@ -27,7 +30,7 @@ std::int64_t NowMilliseconds() {
     throw Engine::FormatException(message + " has the wrong type.");
 }
 
-template <class T> T ReadValue(const Json& v, std::string_view member, std::string_view key) {
+template <class T> T ReadValue(const ReadJson& v, std::string_view member, std::string_view key) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!v.is_boolean()) {
             WrongType(member, key);
@@ -67,7 +70,7 @@ template <class T> T ReadValue(const Json& v, std::string_view member, std::stri
     }
 }
 
-template <class T> void ReadDict(const Json& body, const char* member, std::map<std::string, T>& out) {
+template <class T> void ReadDict(const ReadJson& body, const char* member, std::map<std::string, T>& out) {
     out.clear();
     const auto it = body.find(member);
     if (it == body.end() || it->is_null()) {
@@ -81,13 +84,17 @@ template <class T> void ReadDict(const Json& body, const char* member, std::map<
     }
 }
 
+// The keys of a map are sorted and unique already: appended as they come (an ordered object's own insert searches
+// its keys one by one).
 template <class T> Json WriteDict(const std::map<std::string, T>& dict) {
     Json out = Json::object();
+    auto& object = out.get_ref<Json::object_t&>();
+    object.reserve(dict.size());
     for (const auto& [key, value] : dict) {
         if constexpr (std::is_same_v<T, float>) {
-            out[key] = Utils::Tools::JsonNumber::FromFloat(value);
+            object.emplace_back(key, Utils::Tools::JsonNumber::FromFloat(value));
         } else {
-            out[key] = value;
+            object.emplace_back(key, Json(value));
         }
     }
     return out;
@@ -114,7 +121,7 @@ std::string OrvPrefsData::ToJson() const {
 }
 
 bool OrvPrefsData::FromJson(std::string_view json, OrvPrefsData& out) {
-    const Json body = Engine::ParseJson<Json>(json);
+    const ReadJson body = Engine::ParseJson<ReadJson>(json);
     if (body.is_null()) {
         return false;
     }
