@@ -8,8 +8,8 @@ class Transform;
 namespace ORVANE::GameUI::Global {
 
 // The persistent UI every screen shares, the template "Templates/[ Global UI ]": the scene changer with its three
-// covers (loading picture and tip, level card, colour), the popup and the UI sound source, with a persistent event
-// system for them. The first scene's persistent root builds it once; tests build it the same way.
+// covers (loading picture and tip, level card, colour), the popup, the UI sound source and the touch effects, with a
+// persistent event system for them. The first scene's persistent root builds it once; tests build it the same way.
 class GlobalUI {
 public:
     static constexpr const char* kTemplatePath = "Templates/[ Global UI ]";
