@@ -1,6 +1,8 @@
 #include "online/OrvNetwork.h"
 
 #include <cctype>
+#include <ctime>
+#include <filesystem>
 #include <limits>
 
 #include "engine/core/Config.h"
@@ -8,9 +10,12 @@
 #include "engine/core/Format.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
+#include "engine/tasks/Waits.h"
 #include "platform/gameplatform/Billboard.h"
+#include "platform/gameplatform/Moments.h"
 #include "services/global/GlobalNumericalSystem.h"
 #include "services/global/OrvPrefs.h"
 #include "services/language/LanguageManager.h"
@@ -54,9 +59,34 @@ int Plus(int balance, int amount) {
     return static_cast<int>(sum);
 }
 
+using GameUI::Global::Popup::PopupCustomInfo;
+using GameUI::Global::Popup::PopupManager;
+
 void RestartError() {
-    GameUI::Global::Popup::PopupManager::PopupSingleStatic(
-        Language::LanguageManager::Translate("basic.gamesave.restarterror"), [] { Engine::Application::Quit(); });
+    PopupManager::PopupSingleStatic(Language::LanguageManager::Translate("basic.gamesave.restarterror"),
+                                    [] { Engine::Application::Quit(); });
+}
+
+// The local time now as "yyyyMMdd_HHmmss".
+std::string LocalStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
+    return stamp;
+}
+
+Engine::Task<> PublishScreenshotAsync() {
+    const std::filesystem::path folder =
+        std::filesystem::path(Engine::Application::persistentDataPath()) / "Screenshots";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / ("OrvScreenshot_" + LocalStamp() + ".jpg")).string();
+    Engine::ScreenCapture::CaptureScreenshot(path);
+    // The capture is written at the end of this frame.
+    co_await Engine::NextFrame();
+    std::vector<std::string> images = {path};
+    co_await GamePlatform::Moments::Publish(std::move(images), std::string());
 }
 
 } // namespace
@@ -109,6 +139,41 @@ void OrvNetwork::RestartGame() {
     }
 }
 
+bool OrvNetwork::CheckBillboardValid() {
+    IOrvNetwork* current = Current();
+    if (current == nullptr) {
+        return false;
+    }
+    if (current->SupportedBillboard()) {
+        return true;
+    }
+    ShowNetworkNotSupportedPopup();
+    return false;
+}
+
+void OrvNetwork::OpenBillboardStandard() {
+    if (!CheckBillboardValid()) {
+        return;
+    }
+    // Made once and handed to every opening.
+    static const GamePlatform::Billboard::OpenCallback onOpen = [](bool success, int code, const std::string& message) {
+        if (success) {
+            Engine::Debug::Log("OrvNetwork : 公告板已打开");
+            return;
+        }
+        Engine::Debug::Log("OrvNetwork : 公告板打开失败");
+        Engine::Debug::LogError(Engine::Format("OrvNetwork : 公告板错误 {0} : {1}", code, message));
+    };
+    static const GamePlatform::Billboard::CloseCallback onClose = [] {
+        Engine::Debug::Log("OrvNetwork : 公告板已关闭");
+    };
+    GamePlatform::Billboard::OpenPanel(onOpen, onClose);
+}
+
+void OrvNetwork::PublishScreenshot() {
+    PublishScreenshotAsync().Forget();
+}
+
 std::string OrvNetwork::ApplyGifts(const std::vector<OrvGiftContent>& gifts) {
     using Global::GlobalNumericalSystem;
     namespace Avatars = GameUI::Global::Managers;
@@ -151,6 +216,17 @@ std::string OrvNetwork::ApplyGifts(const std::vector<OrvGiftContent>& gifts) {
         }
     }
     return text;
+}
+
+void OrvNetwork::RedeemGifts(const std::vector<OrvGiftContent>& gifts, bool popup) {
+    const std::string text = ApplyGifts(gifts);
+    if (text.empty() || !popup) {
+        return;
+    }
+    PopupManager::PopupSingleStatic(text, {},
+                                    PopupCustomInfo{.UsingCustomTitle = true,
+                                                    .UsingMultiLanguage = true,
+                                                    .CustomTitle = "settings.exchangegift.succeedtitle"});
 }
 
 } // namespace ORVANE::Network

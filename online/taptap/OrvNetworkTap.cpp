@@ -15,13 +15,16 @@
 #include "engine/net/WebRequest.h"
 #include "online/IOrvNetwork.h"
 #include "online/OrvNetwork.h"
+#include "online/tools/SyncGameSavePanel.h"
 #include "platform/gameplatform/Analytics.h"
 #include "platform/gameplatform/AntiAddiction.h"
 #include "platform/gameplatform/CloudStorage.h"
 #include "platform/gameplatform/CrashReports.h"
 #include "platform/gameplatform/PlatformConnection.h"
 #include "services/global/GameManager.h"
+#include "services/language/LanguageManager.h"
 #include "services/utils/tools/StringEncryptor.h"
+#include "ui/popup/PopupManager.h"
 
 namespace ORVANE::Network::TapTap {
 namespace {
@@ -356,8 +359,25 @@ Engine::Task<OrvNetworkTap::GiftResult> OrvNetworkTap::RequestGifts(std::string 
 }
 
 Engine::Task<std::vector<OrvGiftContent>> OrvNetworkTap::GetTapGifts(std::string cdKey, std::string characterId) {
+    using GameUI::Global::Popup::PopupCustomInfo;
+    using GameUI::Global::Popup::PopupManager;
+    using Tools::SyncGameSavePanel;
+    SyncGameSavePanel::Launch();
+    SyncGameSavePanel::SetUploading();
     GiftResult result = co_await RequestGifts(std::move(cdKey), std::move(characterId));
-    co_return result.Gifts;
+    if (result.Success) {
+        SyncGameSavePanel::SetUploaded();
+        SyncGameSavePanel::DisposeDelay(1);
+        co_return result.Gifts;
+    }
+    PopupManager::PopupSingleStatic(
+        Language::LanguageManager::Translate("settings.exchangegift.failedmessage") + "\nMessage: " + result.ErrorLine,
+        {},
+        PopupCustomInfo{
+            .UsingCustomTitle = true, .UsingMultiLanguage = true, .CustomTitle = "settings.exchangegift.failedtitle"});
+    SyncGameSavePanel::SetUploadFailed();
+    SyncGameSavePanel::DisposeDelay(1);
+    co_return std::vector<OrvGiftContent>{};
 }
 
 std::string OrvNetworkTap::VersionColumn() {

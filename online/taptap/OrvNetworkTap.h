@@ -127,7 +127,8 @@ public:
     // The signed request itself, without overlay or popup: what GetTapGifts and `orvane online gift` run. Never
     // fails to its caller.
     static Engine::Task<GiftResult> RequestGifts(std::string cdKey, std::string characterId);
-    // The gift request of the gift popup: the overlay runs while it is open; a failure shows the failure popup.
+    // The gift request of the gift popup: the hourglass overlay runs while it is open and turns to done or failed;
+    // a failure shows the failure popup ("settings.exchangegift.failedmessage", "\nMessage: " and the error line).
     // The empty list means nothing was granted.
     static Engine::Task<std::vector<OrvGiftContent>> GetTapGifts(std::string cdKey, std::string characterId);
 

@@ -10,18 +10,23 @@
 #include "data/levels/LevelDataObject.h"
 #include "data/levels/NumericalConfigsObject.h"
 #include "engine/core/Config.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Exceptions.h"
 #include "engine/core/StaticReset.h"
 #include "engine/device/Application.h"
 #include "engine/device/Haptics.h"
 #include "engine/resources/Resources.h"
 #include "online/OrvNetwork.h"
+#include "online/taptap/OrvNetworkTap.h"
+#include "platform/gameplatform/StorePage.h"
 #include "services/global/CharacterSystem.h"
 #include "services/global/GlobalNumericalSystem.h"
 #include "services/global/GlobalSettings.h"
 #include "services/global/OrvPrefs.h"
+#include "services/global/VersionDecision.h"
 #include "services/language/LanguageManager.h"
 #include "ui/managers/UserAvatarManager.h"
+#include "ui/popup/PopupManager.h"
 
 namespace ORVANE::Global {
 namespace {
@@ -177,6 +182,81 @@ void GameManager::OnApplicationQuit() {
     if (Instance() == this) {
         SetAntiAddiction(false);
     }
+}
+
+namespace {
+
+using GameUI::Global::Popup::PopupCustomInfo;
+using GameUI::Global::Popup::PopupManager;
+
+// Opens the game's page in the platform's store app, or its web page; a failure is logged.
+void OpenStorePage() {
+    std::string storeId;
+    try {
+        storeId = Network::TapTap::OrvNetworkTap::CurrentTapAppData().StoreId;
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("GameManager : 无法打开商店页面 : ") + error.what());
+        return;
+    }
+    GamePlatform::StorePage::UpdateGameAndFailToWeb(storeId).Forget();
+}
+
+PopupCustomInfo UpdateTitle() {
+    return PopupCustomInfo{.UsingCustomTitle = true, .CustomTitle = "Update"};
+}
+
+// The forced update: its button opens the store page and the popup comes back, so it never goes away.
+void ShowForcedUpdate(const std::string& text) {
+    PopupManager::PopupSingleStatic(
+        text,
+        [text] {
+            OpenStorePage();
+            ShowForcedUpdate(text);
+        },
+        UpdateTitle());
+}
+
+void ShowVersionPopup(const VersionDecision& decision) {
+    using Language::LanguageManager;
+    switch (decision.Popup) {
+    case VersionPopup::Failed:
+        PopupManager::PopupSingleStatic(
+            LanguageManager::Translate("basic.update.failedpopup"), {},
+            PopupCustomInfo{.UsingCustomTitle = true, .UsingMultiLanguage = true, .CustomTitle = "basic.error"});
+        break;
+    case VersionPopup::Forced:
+        ShowForcedUpdate(LanguageManager::TranslateFormat("basic.have2update.tip", decision.VersionText));
+        break;
+    case VersionPopup::Optional:
+        PopupManager::PopupDoubleDynamic(LanguageManager::TranslateFormat("basic.needupdate.tip", decision.VersionText),
+                                         {3, 0}, {}, OpenStorePage, UpdateTitle());
+        break;
+    case VersionPopup::None:
+        break;
+    }
+}
+
+} // namespace
+
+Engine::Task<Network::SuccessFlag<bool>> GameManager::CheckGameVersionAndUpdate() {
+    using Network::TapTap::OrvNetworkTap;
+    if (!Network::OrvNetwork::NetworkConnected() || Network::OrvNetwork::Current() == nullptr) {
+        co_return Network::SuccessFlag<bool>(false);
+    }
+    int latest = -1;
+    int minimum = -1;
+    // A faulted check would leave the login screen waiting for good: an error counts as codes not read.
+    try {
+        latest = co_await OrvNetworkTap::GetLatestVersionCodeAsync();
+        minimum = co_await OrvNetworkTap::GetMinimumVersionCodeAsync();
+    } catch (const std::exception& error) {
+        Engine::Debug::LogError(std::string("GameManager : 检查版本失败 : ") + error.what());
+        latest = -1;
+        minimum = -1;
+    }
+    const VersionDecision decision = VersionDecision::Decide(BuildIndex(), latest, minimum);
+    ShowVersionPopup(decision);
+    co_return decision.Result;
 }
 
 } // namespace ORVANE::Global

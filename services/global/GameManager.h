@@ -8,6 +8,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/tasks/Task.h"
+#include "online/SuccessFlag.h"
 #include "services/utils/singleton/ComponentSingleton.h"
 
 namespace ORVANE::Data::DataAssets {
@@ -32,6 +34,11 @@ public:
 
     // The in-game debug console object, removed at start-up; unset unless a scene places one.
     Engine::Ref<Engine::GameObject> debugConsoleObj;
+
+    // Compares this build with the version codes the platform publishes and shows the update popups. Success: the
+    // check ran (online, with a current backend, both codes read); Target: this build may be played. Never faults: an
+    // error while reading the codes is logged and gives the failure popup and an unsuccessful result.
+    static Engine::Task<Network::SuccessFlag<bool>> CheckGameVersionAndUpdate();
 
     // The low-resolution switch of the basic settings page; this edition renders at one resolution.
     static void SetGameResolution(bool isLowRes);
