@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -222,9 +223,14 @@ int PlatformService::Bind() {
 
 void PlatformService::Run() {
     _server->listen_after_bind();
+    _runEnded = true;
 }
 
 void PlatformService::Stop() {
+    // The server ignores a stop that comes before it runs, and would then serve for good.
+    while (!_server->is_running() && !_runEnded) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     _server->stop();
 }
 

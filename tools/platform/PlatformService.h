@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,7 @@ public:
     int Bind();
     // Serves until Stop.
     void Run();
+    // Ends Run, also when asked before Run got going (the request waits for the server to run or Run to end).
     void Stop();
     // "http://127.0.0.1:PORT" (https with TLS), known after Bind.
     const std::string& BaseUrl() const { return _baseUrl; }
@@ -109,6 +111,7 @@ private:
     PlatformStore& _store;
     ServiceOptions _options;
     std::unique_ptr<httplib::Server> _server;
+    std::atomic<bool> _runEnded{false};
     std::string _host;
     int _port = 0;
     std::string _baseUrl;

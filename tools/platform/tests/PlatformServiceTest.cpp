@@ -61,6 +61,14 @@ TEST_F(PlatformServiceTest, ServesOnAFreeLoopbackPortAndStopsCleanlyOnSigterm) {
     EXPECT_NE(platform.Log().find("[platform] stopped"), std::string::npos);
 }
 
+TEST_F(PlatformServiceTest, ASigtermAtOnceAfterTheStartStillStopsIt) {
+    // The port file is written just before the server runs; a stop in that gap must not be lost.
+    for (int i = 0; i < 20; ++i) {
+        LocalPlatform quick;
+        EXPECT_EQ(quick.Stop(), 0) << i;
+    }
+}
+
 TEST_F(PlatformServiceTest, RefusesANonLoopbackAddressWithoutTls) {
     std::string output;
     EXPECT_EQ(platform.Admin({"serve", "--listen", "0.0.0.0:0"}, "", &output), 1);
