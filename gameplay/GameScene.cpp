@@ -12,6 +12,7 @@
 #include "data/levels/HitEffectDataObject.h"
 #include "data/levels/JudgementDataObject.h"
 #include "data/levels/VibrationDataObject.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -20,15 +21,23 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture2D.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UINode.h"
+#include "engine/ui/UITheme.h"
+#include "engine/video/VideoClip.h"
+#include "engine/video/VideoPlayer.h"
 #include "gameplay/managers/AutoplayManager.h"
 #include "gameplay/managers/CameraManager.h"
 #include "gameplay/managers/DataManager.h"
@@ -43,6 +52,7 @@
 #include "gameplay/managers/StoryboardManager.h"
 #include "gameplay/managers/TutorialManager.h"
 #include "gameplay/views/PlayField.h"
+#include "services/language/LanguageText.h"
 
 namespace ORVANE::Gameplay {
 namespace {
@@ -247,6 +257,97 @@ void BuildHeadUpDisplay(LevelManager& level, ScoreManager& score) {
     score.autoPlayText = autoPlayText;
 }
 
+// The pause button, the ready animation, the count-down and the pause screen, and the state manager that runs them.
+// The manager's object wakes only once its references are set.
+void BuildPauseScreen() {
+    using Engine::UI::FontStyle;
+    using Engine::UI::LabelOptions;
+    using Engine::UI::TextAnchor;
+    using Engine::UI::UINode;
+    const auto& theme = Engine::UI::UITheme::Default();
+    Engine::UI::Button* pauseButton = nullptr;
+    Engine::UI::Button* backButton = nullptr;
+    Engine::UI::Button* restartButton = nullptr;
+    Engine::UI::Button* continueButton = nullptr;
+    Engine::UI::RawImage* ready = nullptr;
+    Engine::UI::RawImage* background = nullptr;
+    Engine::UI::Image* character = nullptr;
+    Engine::UI::Text* counter = nullptr;
+    Engine::GameObject* panel = nullptr;
+    Engine::GameObject* mask = nullptr;
+    const Engine::Vector2 actionSize{360, theme.touchTarget};
+    // A button of the pause panel, its caption in the player's language.
+    auto action = [&](const char* name, const char* key, float y, Engine::UI::Button** out) {
+        return UINode::Button(name, {.caption = "", .fontSize = theme.label})
+            .Anchors({0.5f, 0.5f})
+            .Position({300, y})
+            .Size(actionSize)
+            .Configure([key](Engine::GameObject* object) {
+                Language::LanguageText::Bind(key)(object->GetComponentInChildren<Engine::UI::Text>(true)->gameObject());
+            })
+            .Bind(out);
+    };
+    UINode::Canvas("Pause Canvas", 20)
+        .Add(UINode::Button("Pause Button", {.caption = "II", .fontSize = theme.label, .style = FontStyle::Bold})
+                 .Anchors({0, 1})
+                 .Pivot({0, 1})
+                 .Position({theme.margin, -theme.margin})
+                 .Size({theme.touchTarget, theme.touchTarget})
+                 .Color(Engine::Color(1, 1, 1, 150 / 255.0f))
+                 .Bind(&pauseButton),
+             UINode::RawImage("Ready Animation", {}).Size({960, 540}).Active(false).Bind(&ready),
+             UINode::Label("Counter", LabelOptions{.text = "",
+                                                   .fontSize = 160,
+                                                   .style = FontStyle::Bold,
+                                                   .alignment = TextAnchor::MiddleCenter})
+                 .Size({480, 320})
+                 .Color(theme.text)
+                 .Active(false)
+                 .Bind(&counter),
+             UINode::Empty("Pause Panel")
+                 .Stretch()
+                 .Configure([&](Engine::GameObject* object) { panel = object; })
+                 .Add(UINode::RawImage("Pause BackGround", {}).Size({1920, 1080}).Bind(&background),
+                      UINode::Image("Pause Dim").Stretch().Color(theme.dim),
+                      UINode::Mask("Pause Mask")
+                          .Anchors({0, 0.5f}, {1, 0.5f})
+                          .Size({0, 420})
+                          .Configure([&](Engine::GameObject* object) { mask = object; })
+                          .Add(UINode::Image("Pause Band").Stretch().Color(Engine::Color(1, 1, 1, 0.06f)),
+                               UINode::Image("Pause Character").Size({420, 420}).Bind(&character),
+                               action("Continue", "gameplay.pause.continue", 120, &continueButton),
+                               action("Restart", "gameplay.pause.restart", 0, &restartButton),
+                               action("Back", "gameplay.pause.back", -120, &backButton))))
+        .Build(nullptr);
+
+    auto* holder = Engine::GameObject::Create("StateManager");
+    holder->SetActive(false);
+    auto* state = holder->AddComponent<StateManager>();
+    state->pauseButton = pauseButton;
+    state->pauseImage = pauseButton->gameObject()->GetComponent<Engine::UI::Image>();
+    state->backButton = backButton;
+    state->restartButton = restartButton;
+    state->continueButton = continueButton;
+    state->pausePanel = panel->AddComponent<Engine::UI::CanvasGroup>();
+    state->pauseMask = mask->GetComponent<Engine::RectTransform>();
+    state->pauseCharacter = character;
+    state->pauseBackGround = background;
+    state->counterText = counter;
+    auto* loop = holder->AddComponent<Engine::AudioSource>();
+    loop->SetPlayOnAwake(false);
+    loop->SetClip(Engine::Resources::Load<Engine::AudioClip>("Sounds/Gameplay_PauseLoop"));
+    loop->SetLoop(true);
+    state->loopSource = loop;
+    auto* player = ready->gameObject()->AddComponent<Engine::VideoPlayer>();
+    player->SetPlayOnAwake(false);
+    player->SetClip(Engine::Resources::Load<Engine::VideoClip>("Videos/Gameplay/Ready"));
+    auto target = std::make_shared<Engine::RenderTexture>(1280, 720);
+    player->SetTargetTexture(target);
+    ready->SetTexture(target);
+    state->readyAnim = player;
+    holder->SetActive(true);
+}
+
 void Build() {
     auto skin = LoadSkin();
     auto field = std::make_shared<Views::PlayField>(skin);
@@ -254,7 +355,6 @@ void Build() {
     auto* level = Engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     Engine::GameObject::Create("ProgressManager")->AddComponent<ProgressManager>();
     Engine::GameObject::Create("AutoplayManager")->AddComponent<AutoplayManager>();
-    Engine::GameObject::Create("StateManager")->AddComponent<StateManager>();
     auto* data = Engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
     data->vibrationDataObject =
         Engine::Resources::Load<Data::DataAssets::VibrationDataObject>("DataAssets/VibrationData");
@@ -294,6 +394,7 @@ void Build() {
 
     BuildCamera(*level, *camera, *field);
     BuildHeadUpDisplay(*level, *score);
+    BuildPauseScreen();
 }
 
 } // namespace

@@ -33,6 +33,13 @@ std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture() {
         std::copy_n(bottomUp.data() + row * static_cast<size_t>(size.y - 1 - y), row,
                     rgba.data() + row * static_cast<size_t>(y));
     }
+    // A window is opaque: the alpha that blending left in its buffer is never seen, so the picture keeps none of it
+    // (a translucent capture would let what is drawn under it show through, and a saved one would look washed out).
+    if (!device.isNull()) {
+        for (size_t i = 3; i < rgba.size(); i += 4) {
+            rgba[i] = 255;
+        }
+    }
     auto texture = std::make_shared<Texture2D>(size.x, size.y, std::move(rgba));
     texture->SetName("Screenshot");
     return texture;

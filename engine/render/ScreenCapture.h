@@ -8,8 +8,8 @@ namespace Engine {
 class Texture2D;
 
 // Pictures of the screen: what the frame has drawn so far, as a texture, or the finished frame as a PNG file.
-// Take a texture at the end of the frame (an EndOfFrame wait) to get the whole frame. With the null device the
-// picture is transparent black at the screen's size.
+// Take a texture at the end of the frame (an EndOfFrame wait) to get the whole frame. A window's picture is opaque;
+// with the null device it is transparent black at the screen's size.
 class ScreenCapture {
 public:
     static std::shared_ptr<Texture2D> CaptureScreenshotAsTexture();
