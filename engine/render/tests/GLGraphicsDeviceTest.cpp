@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/host/DesktopHost.h"
@@ -148,12 +150,16 @@ TEST_F(GLGraphicsDeviceTest, ASceneRendersTheColoursTheCameraMathsPredict) {
     Quad("Far", Vector3(-6, 3, 2), Unlit("Orvane/UnlitTransparent", Color(0, 0, 1, 0.5f)), 2.0f);
 
     // Asked for during the frame, written once the frame is complete.
-    std::string endOfFrame = (std::filesystem::path(::testing::TempDir()) / "orvane-end-of-frame.png").string();
+    // A name of this process's own: test runs beside this one write theirs to the same folder.
+    std::string endOfFrame =
+        (std::filesystem::path(::testing::TempDir()) / ("orvane-end-of-frame-" + std::to_string(getpid()) + ".png"))
+            .string();
     std::filesystem::remove(endOfFrame);
     ScreenCapture::CaptureScreenshot(endOfFrame);
     EXPECT_FALSE(std::filesystem::exists(endOfFrame));
     host->Step();
     EXPECT_TRUE(std::filesystem::exists(endOfFrame));
+    std::filesystem::remove(endOfFrame);
     std::shared_ptr<Texture2D> frame = host->CaptureLastFrame();
     ASSERT_EQ(frame->width(), 1920);
     ASSERT_EQ(frame->height(), 1080);

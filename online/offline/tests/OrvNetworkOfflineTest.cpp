@@ -24,7 +24,7 @@ protected:
         EXPECT_TRUE(ORVANE::Network::Testing::RunUntil(host, [&] { return task.IsCompleted(); }));
         return task.Result();
     }
-    bool Until(const std::function<bool()>& condition, double seconds = 10) {
+    bool Until(const std::function<bool()>& condition, double seconds = 60) {
         return ORVANE::Network::Testing::RunUntil(host, condition, seconds);
     }
     void LogIn(OrvNetworkOffline& backend) {

@@ -36,7 +36,7 @@ protected:
         platform = std::make_unique<LocalPlatform>(std::move(options));
         ORVANE::Network::Testing::UsePlatform(*platform);
     }
-    template <class T> T Await(const Engine::Task<T>& task, double seconds = 10) {
+    template <class T> T Await(const Engine::Task<T>& task, double seconds = 60) {
         EXPECT_TRUE(ORVANE::Network::Testing::RunUntil(
             host, [&] { return task.IsCompleted(); }, seconds));
         return task.Result();

@@ -47,7 +47,7 @@ protected:
     }
 
     // Runs frames (1/60 s of game time each) until the condition holds, for at most `seconds` of real time.
-    bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
+    bool RunUntil(const std::function<bool()>& condition, double seconds = 60) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             host.Step();

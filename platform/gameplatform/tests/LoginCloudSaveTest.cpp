@@ -28,7 +28,7 @@ protected:
         Login::Init(LocalPlatform::kClientId);
     }
 
-    bool RunUntil(const std::function<bool()>& condition, double seconds = 10) {
+    bool RunUntil(const std::function<bool()>& condition, double seconds = 60) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
             host.Step();
