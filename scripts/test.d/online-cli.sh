@@ -3,39 +3,11 @@
 # codes are read, a gift code is redeemed once, refusals and a device without internet exit 1 with their lines.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-orvane=build/orvane
-service=build/orvane_platform
-dir=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "online-cli: $1" >&2
-  exit 1
-}
-expect() {
-  grep -qF -- "$2" <<<"$1" || fail "expected '$2' in: $1"
-}
-
-id=orvanescriptclient
-token=ScriptToken0123456789abcdefABCDEFghijklm
-db="$dir/platform.db"
-echo "$token" | "$service" --db "$db" app add --client-id "$id"
+source scripts/test.d/lib/local-platform.sh
 "$service" --db "$db" gift add --code WELCOME --content '[{"name":"N_Prism","number":100}]' >/dev/null
 "$service" --db "$db" table put LatestVersionCode taptap_cn=1000900 >/dev/null
 "$service" --db "$db" table put MinimumVersionCode taptap_cn=1000800 >/dev/null
-"$service" --db "$db" serve --listen 127.0.0.1:0 --port-file "$dir/port" >"$dir/service.out" 2>"$dir/service.log" &
-pid=$!
-for _ in $(seq 200); do [ -s "$dir/port" ] && break; sleep 0.05; done
-[ -s "$dir/port" ] || fail "the service did not start: $(cat "$dir/service.log")"
-url="http://127.0.0.1:$(cat "$dir/port")"
-
-export ORVANE_TAP_CHINA_CLIENT_ID=$id ORVANE_TAP_CHINA_CLIENT_TOKEN=$token ORVANE_TAP_CHINA_CLIENT_URL=$url
-export ORVANE_TAP_CHINA_BILLBOARD_URL=$url ORVANE_GIFT_HOST=$url ORVANE_INTERNET_REACHABILITY=ReachableViaLocalAreaNetwork
+start_platform
 run() {
   "$orvane" --data-dir "$dir/data" online "$@"
 }

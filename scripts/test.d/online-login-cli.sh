@@ -5,37 +5,8 @@
 # in the preferences' dump or the service's log.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-orvane=build/orvane
-service=build/orvane_platform
-dir=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "online-login-cli: $1" >&2
-  exit 1
-}
-expect() {
-  grep -qF -- "$2" <<<"$1" || fail "expected '$2' in: $1"
-}
-
-id=orvanescriptclient
-token=ScriptToken0123456789abcdefABCDEFghijklm
-db="$dir/platform.db"
-echo "$token" | "$service" --db "$db" app add --client-id "$id"
-"$service" --db "$db" serve --listen 127.0.0.1:0 --port-file "$dir/port" --auto-approve "Script Tester" \
-  --test-controls >"$dir/service.out" 2>"$dir/service.log" &
-pid=$!
-for _ in $(seq 200); do [ -s "$dir/port" ] && break; sleep 0.05; done
-[ -s "$dir/port" ] || fail "the service did not start: $(cat "$dir/service.log")"
-url="http://127.0.0.1:$(cat "$dir/port")"
-
-export ORVANE_TAP_CHINA_CLIENT_ID=$id ORVANE_TAP_CHINA_CLIENT_TOKEN=$token ORVANE_TAP_CHINA_CLIENT_URL=$url
-export ORVANE_TAP_CHINA_BILLBOARD_URL=$url ORVANE_GIFT_HOST=$url ORVANE_INTERNET_REACHABILITY=ReachableViaLocalAreaNetwork
+source scripts/test.d/lib/local-platform.sh
+start_platform --auto-approve "Script Tester" --test-controls
 export ORVANE_DEVICE_MODEL="Script Desk"
 run() {
   "$orvane" --data-dir "$dir/data" online "$@" 2>>"$dir/game.err"
