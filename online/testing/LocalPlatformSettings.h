@@ -27,8 +27,9 @@ inline void UsePlatform(const Tools::Platform::Testing::LocalPlatform& platform)
 }
 
 // Runs frames (1/60 s of game time each) until the condition holds, for at most `seconds` of real time, so that
-// requests on the thread pool can finish (generously: a loaded machine or a sanitizer build is slow).
-inline bool RunUntil(Engine::HeadlessHost& host, const std::function<bool()>& condition, double seconds = 60) {
+// requests on the thread pool can finish (generously: a loaded machine or a sanitizer build is slow). Host: the
+// headless host or a window's desktop host.
+template <class Host> bool RunUntil(Host& host, const std::function<bool()>& condition, double seconds = 60) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         host.Step();
