@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/PlatformEvents.h"
 #include "gameplay/controls/DFlickControl.h"
 #include "gameplay/controls/HoldControl.h"
 #include "gameplay/managers/LevelManager.h"
 #include "gameplay/managers/ProgressManager.h"
+#include "gameplay/managers/StateManager.h"
 #include "gameplay/tests/GameplayFixture.h"
 
 namespace ORVANE::Gameplay::Testing {
@@ -63,6 +65,46 @@ TEST_F(HoldReplayTest, ALiftAfterThePressWindowEndsTheHoldForGoodAfterItsGrace) 
     EXPECT_TRUE(holding.at(152));
     EXPECT_FALSE(holding.at(153));
     EXPECT_FALSE(holding.at(185)); // touched again at 3.0833 s: still grey
+    ExpectJudgements(*run, {{0, 0, HitAccuracy::Miss, 4.1667f}});
+}
+
+TEST_F(HoldReplayTest, APauseDuringTheReleaseGraceDoesNotUseItUp) {
+    // As above, lifted at 2.5 s; the app loses focus after the frame at 2.5167 s (two frames of the grace used),
+    // comes back two seconds of real time later, and continue counts down three more.
+    ChartText chart;
+    chart.AddNote(chart.AddTrack(), {.type = 3, .beat = 2.0f, .hold = 2.0f});
+    const std::vector<TouchSample> samples = {{2.0, 1, TouchPhase::Began, PointAt(0)},
+                                              {2.5, 1, TouchPhase::Ended, PointAt(0)}};
+    std::map<int, bool> holding; // by frame step from the song start, while playing
+    bool noticed = false;
+    int pausedFrames = 0;
+    bool heldWhilePaused = true;
+    const auto run = Run(chart, samples, [&](float now) {
+        auto* state = Managers::StateManager::Instance();
+        if (!Managers::StateManager::IsPlaying()) {
+            if (state != nullptr && state->IsPaused() && noticed) {
+                heldWhilePaused = heldWhilePaused && HoldOf(0).IsHolding;
+                if (++pausedFrames == 120) {
+                    Engine::PlatformEvents::PostFocus(true);
+                } else if (pausedFrames == 121) {
+                    state->ContinueGame().Forget();
+                }
+            }
+            return;
+        }
+        holding[static_cast<int>(std::lround(now * 60.0f))] = HoldOf(0).IsHolding;
+        if (!noticed && now > 2.51f) {
+            noticed = true;
+            Engine::PlatformEvents::PostFocus(false);
+        }
+    });
+    EXPECT_GE(pausedFrames, 120 + 180); // the pause screen, then the count-down
+    EXPECT_TRUE(heldWhilePaused);
+    // The frame the pause came in and the frame play resumed in both read 2.5333 s with play stopped when the hold
+    // was updated: the grace's third frame is the one at 2.55 s, and the hold turns grey at 2.5667 s.
+    EXPECT_TRUE(holding.at(151));
+    EXPECT_TRUE(holding.at(153));
+    EXPECT_FALSE(holding.at(154));
     ExpectJudgements(*run, {{0, 0, HitAccuracy::Miss, 4.1667f}});
 }
 
