@@ -141,6 +141,37 @@ void BuildCamera(LevelManager& level, CameraManager& camera, Views::PlayField& f
     camera.backGroundTransform = background->transform();
 }
 
+// A video player on the raw image's object that draws the clip (1280 x 720, as the content's gameplay clips are)
+// into a render texture the image shows; it plays only when asked.
+Engine::VideoPlayer* AttachVideo(Engine::UI::RawImage* image, const std::string& clip) {
+    auto* player = image->gameObject()->AddComponent<Engine::VideoPlayer>();
+    player->SetPlayOnAwake(false);
+    player->SetClip(Engine::Resources::Load<Engine::VideoClip>(clip));
+    auto target = std::make_shared<Engine::RenderTexture>(1280, 720);
+    player->SetTargetTexture(target);
+    image->SetTexture(target);
+    return player;
+}
+
+// The completion video over the whole screen once the song is won, its sound through its own source at the music
+// volume.
+void BuildCompletion(ScoreManager& score) {
+    Engine::UI::RawImage* image = nullptr;
+    UINode::Canvas("Completion Canvas", 15)
+        .Add(UINode::RawImage("Complete Animation", {}).Stretch().Active(false).Bind(&image))
+        .Build(nullptr);
+    auto* player = AttachVideo(image, "Videos/Gameplay/AllPrecise");
+    auto* source = image->gameObject()->AddComponent<Engine::AudioSource>();
+    source->SetPlayOnAwake(false);
+    player->SetAudioOutputMode(Engine::VideoAudioOutputMode::AudioSource);
+    player->SetTargetAudioSource(0, source);
+    score.completeAnimPlayer = player;
+    score.completeAnimAp = player->clip();
+    score.completeAnimFc = Engine::Resources::Load<Engine::VideoClip>("Videos/Gameplay/FullCombo");
+    score.completeAnimAc = Engine::Resources::Load<Engine::VideoClip>("Videos/Gameplay/AllClear");
+    score.completeMusicSource = source;
+}
+
 // Score, combo and accuracy top right and centre, the time bar along the top, song and difficulty at the bottom.
 void BuildHeadUpDisplay(LevelManager& level, ScoreManager& score) {
     Engine::UI::Text* scoreText = nullptr;
@@ -338,13 +369,7 @@ void BuildPauseScreen() {
     loop->SetClip(Engine::Resources::Load<Engine::AudioClip>("Sounds/Gameplay_PauseLoop"));
     loop->SetLoop(true);
     state->loopSource = loop;
-    auto* player = ready->gameObject()->AddComponent<Engine::VideoPlayer>();
-    player->SetPlayOnAwake(false);
-    player->SetClip(Engine::Resources::Load<Engine::VideoClip>("Videos/Gameplay/Ready"));
-    auto target = std::make_shared<Engine::RenderTexture>(1280, 720);
-    player->SetTargetTexture(target);
-    ready->SetTexture(target);
-    state->readyAnim = player;
+    state->readyAnim = AttachVideo(ready, "Videos/Gameplay/Ready");
     holder->SetActive(true);
 }
 
@@ -394,6 +419,7 @@ void Build() {
 
     BuildCamera(*level, *camera, *field);
     BuildHeadUpDisplay(*level, *score);
+    BuildCompletion(*score);
     BuildPauseScreen();
 }
 

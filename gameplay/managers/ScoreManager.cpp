@@ -4,11 +4,16 @@
 #include <cstdio>
 
 #include "data/chart/ChartData.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 #include "gameplay/managers/JudgementManager.h"
 #include "gameplay/managers/LevelManager.h"
+#include "services/global/GlobalSettings.h"
 
 namespace ORVANE::Gameplay::Managers {
 
@@ -91,21 +96,39 @@ void ScoreManager::CheckForLastNote() {
         return;
     }
     Completion completion = Completion::None;
+    std::shared_ptr<Engine::VideoClip> clip;
     switch (_record->ToComboState()) {
     case ScoreRecord::ComboState::AllClear:
         completion = Completion::AllClear;
+        clip = completeAnimAc;
         break;
     case ScoreRecord::ComboState::FullCombo:
         completion = Completion::FullCombo;
+        clip = completeAnimFc;
         break;
     case ScoreRecord::ComboState::AllPrecise:
         completion = Completion::AllPrecise;
+        clip = completeAnimAp;
         break;
     default:
         break;
     }
+    if (completeAnimPlayer) {
+        completeAnimPlayer->SetClip(clip);
+    }
     if (completion == Completion::None || _record->ToResultLevel() <= ScoreRecord::ResultLevel::A) {
         return;
+    }
+    if (completeAnimPlayer && clip != nullptr) {
+        if (completeMusicSource) {
+            completeMusicSource->SetVolume(Global::GlobalSettings::CurrentSettings().MusicVolume);
+        }
+        completeAnimPlayer->SetFrame(0);
+        if (const auto& target = completeAnimPlayer->targetTexture()) {
+            target->Release();
+        }
+        completeAnimPlayer->gameObject()->SetActive(true);
+        completeAnimPlayer->Play();
     }
     _completion = completion;
     _isCompleted = true;

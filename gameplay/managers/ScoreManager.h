@@ -9,7 +9,10 @@
 #include "services/utils/singleton/ComponentSingleton.h"
 
 namespace Engine {
+class AudioSource;
 struct Color;
+class VideoClip;
+class VideoPlayer;
 namespace UI {
 class Animator;
 class Text;
@@ -33,6 +36,12 @@ public:
     Engine::Ref<Engine::UI::Text> accText;
     Engine::Ref<Engine::UI::Text> autoPlayText;
     Engine::Ref<Engine::UI::Animator> comboAnim;
+    // The completion video over the game, by combo state, and the source of its sound.
+    Engine::Ref<Engine::VideoPlayer> completeAnimPlayer;
+    std::shared_ptr<Engine::VideoClip> completeAnimAp;
+    std::shared_ptr<Engine::VideoClip> completeAnimFc;
+    std::shared_ptr<Engine::VideoClip> completeAnimAc;
+    Engine::Ref<Engine::AudioSource> completeMusicSource;
 
     const std::shared_ptr<Data::Records::ScoreRecord>& CurrentScoreRecord() const { return _record; }
     // The completion shown (at most once per play, when every note is judged with grade S or better).
