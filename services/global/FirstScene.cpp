@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/managers/HitSoundManager.h"
+#include "online/tools/SyncGameSavePanel.h"
 #include "services/global/GameManager.h"
 #include "services/global/SceneDatabase.h"
 #include "services/language/LanguageSetterPanel.h"
@@ -21,6 +22,8 @@ void FirstScene::Register() {
     // The splash screen opens the language chooser on the first run.
     Language::LanguageSetterPanel::RegisterTemplate();
     GameUI::Global::GlobalUI::RegisterTemplate();
+    // The hourglass overlay of uploads and gift requests.
+    Network::Tools::SyncGameSavePanel::RegisterTemplate();
     Engine::SceneManager::Register(SceneDatabase::Splash.Name, [] {
         Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
         if (EmptyBehaviourSingleton::Instance() == nullptr) {
