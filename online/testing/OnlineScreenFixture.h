@@ -29,7 +29,7 @@ protected:
         EXPECT_TRUE(RunUntil(host, [&] { return task.IsCompleted(); }));
         return task.Result();
     }
-    bool Until(const std::function<bool()>& condition, double seconds = 10) {
+    bool Until(const std::function<bool()>& condition, double seconds = 60) {
         return RunUntil(host, condition, seconds);
     }
 

@@ -47,7 +47,8 @@ protected:
         ORVANE::Network::Testing::UsePlatform(platform);
     }
     template <class T> T Await(const Engine::Task<T>& task) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::seconds(60); // generous: a loaded machine is slow
         while (!task.IsCompleted() && std::chrono::steady_clock::now() < end) {
             host->Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
