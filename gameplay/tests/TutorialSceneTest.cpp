@@ -68,6 +68,8 @@ TEST_F(TutorialSceneTest, TheTutorialPlaysWithCaptionsInEveryLanguage) {
         EXPECT_EQ(manager->target->alpha(), 1.0f);
         StepUntilClock(16.0f);
         EXPECT_EQ(manager->tutorial->text(), expected[2]->text) << abbr;
+        // Leave the game scene before the next level is chosen, as the game does: its tracks read the level's chart.
+        LoadScene("Between", [] {});
     }
 }
 
