@@ -1,7 +1,8 @@
 // The widgets' costly moments. A best-fit text of 300 characters in a box it fills only at the smallest size tries
 // every size from 60 down to 10 at each rebuild (bound: 2 ms). The pause screen blurs a 1920x1080 capture in
 // four-channel float targets with four half steps and reads it back (bound: 100 ms), on the OpenGL device of a hidden
-// window; without a display that benchmark is skipped.
+// window; without a display that benchmark is skipped. Its CPU time is the whole process's, so a software
+// rasteriser's threads count in it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -109,7 +110,7 @@ void PauseBlur(benchmark::State& state) {
         blur.Dispose();
     }
 }
-BENCHMARK(PauseBlur)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PauseBlur)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -257,6 +257,10 @@ GLGraphicsDevice::~GLGraphicsDevice() {
     for (auto& [name, id] : _defaultTextures) {
         glDeleteTextures(1, &id);
     }
+    if (_readFbo != 0) {
+        glDeleteFramebuffers(1, &_readFbo);
+        glDeleteRenderbuffers(1, &_readColor);
+    }
     glDeleteFramebuffers(1, &_screenFbo);
     glDeleteTextures(1, &_screenColor);
     glDeleteRenderbuffers(1, &_screenDepth);
@@ -280,6 +284,7 @@ void GLGraphicsDevice::ResizeScreen(Vector2Int size) {
     }
     _boundFbo = _screenFbo;
     _boundSize = size;
+    _boundFloat = false;
     glViewport(0, 0, size.x, size.y);
 }
 
@@ -426,6 +431,8 @@ void GLGraphicsDevice::SetRenderTarget(RenderTexture* target) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     _boundFbo = fbo;
     _boundSize = size;
+    _boundFloat = target != nullptr && (target->format() == RenderTextureFormat::ARGBHalf ||
+                                        target->format() == RenderTextureFormat::ARGBFloat);
     glViewport(0, 0, size.x, size.y);
 }
 
@@ -470,8 +477,41 @@ void GLGraphicsDevice::ReadPixels(const RectInt& area, std::vector<std::uint8_t>
         return;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _boundFbo);
+    RectInt from = area;
+    if (_boundFloat) {
+        // Read as bytes, a float target is converted pixel by pixel on the CPU by the driver (a software driver
+        // does it on the calling thread); copied into an 8-bit image first, it is converted by the GPU (clamped and
+        // rounded to the nearest step as well) and then read as it lies.
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ReadBackFbo(Vector2Int(area.width, area.height)));
+        glBlitFramebuffer(area.x, area.y, area.xMax(), area.yMax(), 0, 0, area.width, area.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        if (scissor == GL_TRUE) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _readFbo);
+        from = RectInt(0, 0, area.width, area.height);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(from.x, from.y, from.width, from.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, _boundFbo);
+}
+
+unsigned GLGraphicsDevice::ReadBackFbo(Vector2Int size) {
+    if (_readFbo != 0 && _readSize == size) {
+        return _readFbo;
+    }
+    if (_readFbo == 0) {
+        glGenFramebuffers(1, &_readFbo);
+        glGenRenderbuffers(1, &_readColor);
+    }
+    _readSize = size;
+    glBindRenderbuffer(GL_RENDERBUFFER, _readColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _readFbo);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _readColor);
+    return _readFbo;
 }
 
 GLGraphicsDevice::Program* GLGraphicsDevice::ProgramFor(const Shader& shader, int passIndex) {

@@ -59,6 +59,7 @@ private:
     struct Target;
 
     void ResizeScreen(Vector2Int size);
+    unsigned ReadBackFbo(Vector2Int size);
     void SweepDeadResources();
     Program* ProgramFor(const Shader& shader, int pass);
     MeshBuffers* BuffersFor(const Mesh& mesh);
@@ -74,6 +75,12 @@ private:
     unsigned _screenDepth = 0;
     unsigned _boundFbo = 0;
     Vector2Int _boundSize;
+    // The bound target holds half or full floats.
+    bool _boundFloat = false;
+    // An 8-bit image that float targets are copied into before they are read back.
+    unsigned _readFbo = 0;
+    unsigned _readColor = 0;
+    Vector2Int _readSize;
     Matrix4x4 _view;
     Matrix4x4 _projection;
     std::map<std::string, unsigned> _defaultTextures;

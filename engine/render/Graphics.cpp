@@ -158,8 +158,18 @@ void Graphics::ReadPixels(Texture2D& dest, const RectInt& source, int destX, int
     std::vector<std::uint8_t> read;
     GraphicsDevice::current().ReadPixels(area, read);
 
-    std::vector<std::uint8_t> pixels = dest.pixels();
     const size_t row = static_cast<size_t>(area.width) * 4;
+    if (area.width == dest.width() && area.height == dest.height()) {
+        // The whole texture: turn the rows over in place (the target's first row is the bottom one).
+        for (int top = 0, bottom = area.height - 1; top < bottom; ++top, --bottom) {
+            std::swap_ranges(read.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(top)),
+                             read.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(top + 1)),
+                             read.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(bottom)));
+        }
+        dest.SetPixels(std::move(read));
+        return;
+    }
+    std::vector<std::uint8_t> pixels = dest.pixels();
     for (int r = 0; r < area.height; ++r) {
         int dy = destY + (area.y - source.yMin()) + r; // row from dest's bottom
         int dx = destX + (area.x - source.xMin());

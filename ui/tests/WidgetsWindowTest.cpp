@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -100,6 +104,65 @@ TEST_F(WidgetsWindowTest, FourHalfStepsSoftenASharpEdgeAndAStepIsTwoHalfSteps) {
     halves.StepHalf(2);
     EXPECT_EQ(whole.Texture()->pixels(), halves.Texture()->pixels());
     EXPECT_NE(whole.Texture()->pixels(), edge->pixels());
+}
+
+// The shader sums its nine taps in fewer bilinear taps where they share texels: whatever the size (pairs of texels
+// up to 8 texels each side, the taps as they are past that), a step gives what the nine taps give, to a unit of
+// rounding.
+TEST_F(WidgetsWindowTest, AStepIsTheNineTapKernelAtEverySize) {
+    if (!host) {
+        return;
+    }
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 12;
+    std::vector<std::uint8_t> rgba(kWidth * kHeight * 4);
+    std::uint32_t seed = 12345;
+    for (auto& value : rgba) {
+        seed = seed * 1664525u + 1013904223u;
+        value = static_cast<std::uint8_t>(seed >> 24);
+    }
+    const auto noise = std::make_shared<Engine::Texture2D>(kWidth, kHeight, rgba);
+    noise->SetName("Noise");
+    const double kWeights[5] = {0.227027, 0.1945946, 0.1216216, 0.054054, 0.016216};
+    // One pass along (dx, dy): nine bilinear taps size / 4 texels apart, the edge texels repeated beyond the edges.
+    auto pass = [&](const std::vector<double>& in, int dx, int dy, int size) {
+        auto at = [&](int x, int y, int c) {
+            x = std::clamp(x, 0, kWidth - 1);
+            y = std::clamp(y, 0, kHeight - 1);
+            return in[static_cast<std::size_t>((y * kWidth + x) * 4 + c)];
+        };
+        std::vector<double> out(in.size());
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    double sum = 0;
+                    for (int i = -4; i <= 4; ++i) {
+                        const double p = i * size / 4.0;
+                        const int n = static_cast<int>(std::floor(p));
+                        const double f = p - n;
+                        sum += kWeights[std::abs(i)] * ((1 - f) * at(x + dx * n, y + dy * n, c) +
+                                                        f * at(x + dx * (n + 1), y + dy * (n + 1), c));
+                    }
+                    out[static_cast<std::size_t>((y * kWidth + x) * 4 + c)] = sum;
+                }
+            }
+        }
+        return out;
+    };
+    std::vector<double> source(rgba.begin(), rgba.end());
+    for (int size : {0, 1, 2, 3, 5, 8, 9, 14}) {
+        FrennikBlur::TextureBlur blur(noise, 1, Engine::RenderTextureFormat::ARGBFloat);
+        blur.Step(size);
+        const auto result = blur.RenderTextureImmediate();
+        blur.Dispose();
+        const std::vector<double> expected = pass(pass(source, 1, 0, size), 0, 1, size);
+        int worst = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            worst = std::max(
+                worst, std::abs(static_cast<int>(result->pixels()[i]) - static_cast<int>(std::lround(expected[i]))));
+        }
+        EXPECT_LE(worst, 1) << "size " << size;
+    }
 }
 
 TEST_F(WidgetsWindowTest, APanelOfWidgetsWithAnOutlinedTitle) {
