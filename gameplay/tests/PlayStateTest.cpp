@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "audio/SampleSequencer.h"
+#include "data/chart/ChartUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Screen.h"
 #include "engine/host/PlatformEvents.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneManager.h"
@@ -13,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "gameplay/GameScene.h"
 #include "gameplay/managers/LevelManager.h"
 #include "gameplay/managers/ProgressManager.h"
 #include "gameplay/managers/StateManager.h"
@@ -163,6 +167,34 @@ TEST_F(PlayStateTest, RestartReloadsTheSceneWithTheMusicKept) {
     EXPECT_TRUE(LevelManager::HasLevel());
     EXPECT_TRUE(StateManager::IsPlaying());
     EXPECT_FALSE(log.Contains("Level Manager Preparation"));
+}
+
+// With a content song: the restarted scene plays on the song already loaded, and the next preparation of the
+// level finds it loaded.
+TEST_F(PlayStateTest, RestartKeepsTheSongLoadedForTheNextPreparation) {
+    const auto text = Engine::Resources::Load<Engine::TextAsset>("Levels/Tutorial/Tutorial/Chart_EZ");
+    ASSERT_NE(text, nullptr);
+    auto level = LevelOf(ORVANE::Utils::ChartUtility::ReadChart(text->text()));
+    level->identifier = "Tutorial";
+    level->PathFather = "Tutorial";
+    LevelManager::SetLevelData(level);
+    ASSERT_TRUE(StepUntilDone(LevelManager::PrepareBeforeGame()));
+    ASSERT_TRUE(log.Contains("Level Manager Preparation : AudioSample is loaded NOW."));
+    ORVANE::Gameplay::GameScene::Register();
+    Engine::SceneManager::LoadScene(ORVANE::Gameplay::GameScene::kName);
+    Step();
+    state = StateManager::Instance();
+    ASSERT_NE(state, nullptr);
+    StepUntilClock(0.2f);
+    DoublePress(12);
+    Step(30);
+    log.Clear();
+    ASSERT_TRUE(ui.Click(kRestart));
+    Step(30);
+    EXPECT_TRUE(StateManager::IsPlaying());
+    EXPECT_FALSE(log.Contains("Level Manager Preparation"));
+    ASSERT_TRUE(StepUntilDone(LevelManager::PrepareBeforeGame()));
+    EXPECT_TRUE(log.Contains("Level Manager Preparation : AudioSample was loaded BEFORE NOW."));
 }
 
 TEST_F(PlayStateTest, BackRequestsTheReturnSceneThroughTheTransition) {
