@@ -128,7 +128,17 @@ std::unique_ptr<Replay::LevelRun> GameplayFixture::Play(const ChartText& chart,
     return run;
 }
 
+void GameplayFixture::LeaveGameScene() {
+    if (Managers::LevelManager::Instance() == nullptr) {
+        return;
+    }
+    Engine::SceneManager::Register("Between Levels", [] {});
+    Engine::SceneManager::LoadScene("Between Levels");
+    host.Step();
+}
+
 void GameplayFixture::Start(const ChartText& chart) {
+    LeaveGameScene();
     Managers::LevelManager::SetLevelData(LevelOf(chart.Read()));
     auto prepare = Managers::LevelManager::PrepareBeforeGame();
     ASSERT_TRUE(StepUntilDone(prepare));

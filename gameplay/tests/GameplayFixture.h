@@ -119,8 +119,11 @@ protected:
     // Plays the chart with the samples (none: the perfect touches) until the song is over.
     std::unique_ptr<Replay::LevelRun> Play(const ChartText& chart,
                                            std::optional<std::vector<Replay::TouchSample>> samples);
-    // Loads the game scene with the chart and runs its first frame (the clock then reads about -3 s).
+    // Loads the game scene with the chart and runs its first frame (the clock then reads about -3 s). A game scene
+    // still running is left first.
     void Start(const ChartText& chart);
+    // Leaves a running game scene for an empty one: a level's data must not be replaced under a scene playing it.
+    void LeaveGameScene();
 
     // The screen point of a world point through the game camera as it stands.
     static Engine::Vector2 Screen(const Engine::Vector3& world);

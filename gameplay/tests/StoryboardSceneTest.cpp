@@ -61,6 +61,7 @@ protected:
     }
     // Runs the preparation to its end.
     Engine::Task<> Prepare(std::shared_ptr<ORVANE::Data::LevelData> level) {
+        LeaveGameScene();
         LevelManager::SetLevelData(std::move(level));
         auto prepare = LevelManager::PrepareBeforeGame();
         EXPECT_TRUE(StepUntilDone(prepare));

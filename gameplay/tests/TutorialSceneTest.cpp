@@ -50,6 +50,7 @@ TEST_F(TutorialSceneTest, TheTutorialPlaysWithCaptionsInEveryLanguage) {
         const auto expected = TutorialManager::ParseTutorials(file->text());
         ASSERT_GE(expected.size(), 3u) << abbr;
 
+        LeaveGameScene();
         LevelManager::SetLevelData(TutorialLevel());
         auto prepare = LevelManager::PrepareBeforeGame();
         EXPECT_TRUE(StepUntilDone(prepare));
