@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/levels/LevelDataHelper.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/StaticReset.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
@@ -57,7 +58,7 @@ Engine::Task<bool> StoryboardManager::LoadResourcesAsync(std::shared_ptr<Data::L
 }
 
 Engine::Task<bool> StoryboardManager::LoadResourcesAsync(std::string configsJson) {
-    auto configs = nlohmann::json::parse(configsJson).get<std::vector<Data::StoryboardConfig>>();
+    auto configs = Engine::ParseJson(configsJson).get<std::vector<Data::StoryboardConfig>>();
     co_return co_await LoadResourcesAsync(std::move(configs));
 }
 

@@ -5,13 +5,18 @@
 
 #include "data/chart/StoryboardData.h"
 #include "engine/core/Config.h"
+#include "engine/core/GameObject.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "gameplay/GameScene.h"
 #include "gameplay/managers/LevelManager.h"
 #include "gameplay/managers/StoryboardManager.h"
 #include "gameplay/tests/GameplayFixture.h"
+#include "services/global/SceneDatabase.h"
 #include "services/utils/tools/StringEncryptor.h"
+#include "ui/GlobalUI.h"
+#include "ui/transition/TransitionManager.h"
 
 namespace {
 
@@ -20,6 +25,8 @@ using ORVANE::Gameplay::GameScene;
 using ORVANE::Gameplay::Managers::LevelManager;
 using ORVANE::Gameplay::Managers::StoryboardManager;
 using ORVANE::Gameplay::Testing::ChartText;
+using ORVANE::GameUI::Global::Transition::TransitionManager;
+using ORVANE::GameUI::Global::Transition::TransitionType;
 using ORVANE::Utils::Tools::StringEncryptor;
 
 // The bundled content seen through a folder of links, beside a level folder of the test's own.
@@ -114,6 +121,27 @@ TEST_F(StoryboardSceneTest, ABrokenConfigurationFailsThePreparationWithTheErrorL
     const auto prepare = Prepare(level);
     EXPECT_TRUE(prepare.IsFaulted());
     EXPECT_TRUE(log.ContainsError("the storyboard configuration \"Levels/Pack/Fixture/Res/Storyboard_EZ/config\""));
+}
+
+// Through the gameplay transition: the card comes down again and the player stays where the level was chosen.
+TEST_F(StoryboardSceneTest, ABrokenConfigurationEndsTheGameplayTransitionWithItsFailure) {
+    Engine::DontDestroyOnLoad(ORVANE::GameUI::Global::GlobalUI::Build(nullptr));
+    Engine::SceneManager::Register("Level Select", [] { Engine::GameObject::Create("Chooser"); });
+    Engine::SceneManager::LoadScene("Level Select");
+    Step();
+    GameScene::Register();
+    auto level = Level(1);
+    WriteConfig(*level, StringEncryptor::Encrypt("[not json"));
+    LevelManager::SetLevelData(level);
+    TransitionManager::DoScene(ORVANE::Global::SceneDatabase::Gameplay, TransitionType::Gameplay);
+    Step();
+    TransitionManager* transition = TransitionManager::Instance();
+    ASSERT_NE(transition, nullptr);
+    ASSERT_TRUE(StepUntil([transition] { return !transition->isTransitioning(); }, 60 * 60));
+    EXPECT_FALSE(transition->gameplayGroup->gameObject()->activeSelf());
+    EXPECT_TRUE(log.ContainsError("the storyboard configuration"));
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Level Select");
+    EXPECT_FALSE(LevelManager::HasLevel());
 }
 
 } // namespace
