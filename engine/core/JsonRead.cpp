@@ -1,51 +1,50 @@
 #include "engine/core/JsonRead.h"
 
 namespace Engine {
-namespace {
-
-using nlohmann::json;
-
-// Counts the open arrays and objects and stops the parse at the first one too many.
-class DepthProbe : public nlohmann::json_sax<json> {
-public:
-    bool tooDeep = false;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return Open(); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(); }
-    bool end_array() override { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
-private:
-    bool Open() {
-        if (++_depth > kMaxJsonDepth) {
-            tooDeep = true;
-            return false;
-        }
-        return true;
-    }
-    bool Close() {
-        --_depth;
-        return true;
-    }
-
-    int _depth = 0;
-};
-
-} // namespace
 
 bool JsonNestsTooDeep(std::string_view text, bool ignoreComments) {
-    DepthProbe probe;
-    json::sax_parse(text.begin(), text.end(), &probe, json::input_format_t::json, true, ignoreComments);
-    return probe.tooDeep;
+    // One pass over the bytes: brackets outside strings (and, when comments are allowed, outside comments) open and
+    // close the levels. For JSON this is exactly its nesting; text that is not JSON fails its parse either way.
+    int depth = 0;
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        switch (text[i]) {
+        case '"':
+            for (++i; i < size && text[i] != '"'; ++i) {
+                if (text[i] == '\\') {
+                    ++i;
+                }
+            }
+            break;
+        case '[':
+        case '{':
+            if (++depth > kMaxJsonDepth) {
+                return true;
+            }
+            break;
+        case ']':
+        case '}':
+            if (depth > 0) {
+                --depth;
+            }
+            break;
+        case '/':
+            if (!ignoreComments || i + 1 >= size) {
+                break;
+            }
+            if (text[i + 1] == '/') {
+                const std::size_t end = text.find('\n', i + 2);
+                i = end == std::string_view::npos ? size : end;
+            } else if (text[i + 1] == '*') {
+                const std::size_t end = text.find("*/", i + 2);
+                i = end == std::string_view::npos ? size : end + 1;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 std::string JsonTooDeepReason() {

@@ -11,8 +11,8 @@ namespace Engine {
 // is parsed, so nothing recursive (copies, dumps, conversions) ever meets a value that would exhaust the stack.
 constexpr int kMaxJsonDepth = 64;
 
-// True when the text nests arrays and objects deeper than kMaxJsonDepth. Reads the text once without building any
-// value and stops at the first level too deep; text that is not JSON counts as not too deep (its parse fails).
+// True when the text nests arrays and objects deeper than kMaxJsonDepth. Scans the bytes once without parsing and
+// stops at the first level too deep; for text that is not JSON the answer means nothing (its parse fails anyway).
 bool JsonNestsTooDeep(std::string_view text, bool ignoreComments = false);
 
 // Why such text was refused: "nests arrays and objects deeper than 64 levels".

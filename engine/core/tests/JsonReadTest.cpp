@@ -21,6 +21,9 @@ TEST(JsonRead, NestingIsBoundedAtSixtyFourLevels) {
     // Brackets inside strings and comments nest nothing.
     EXPECT_FALSE(JsonNestsTooDeep("{\"" + std::string(100, '[') + "\": \"" + std::string(100, '{') + "\"}"));
     EXPECT_FALSE(JsonNestsTooDeep("// " + std::string(100, '[') + "\n{}", true));
+    EXPECT_FALSE(
+        JsonNestsTooDeep("/* " + std::string(100, '{') + " */ {\"a\": \"\\\" " + std::string(100, '[') + "\"}", true));
+    EXPECT_TRUE(JsonNestsTooDeep("/* */ {\"a\": \"\\\\\", \"b\": " + Arrays(64) + "}", true));
     // Text that is not JSON is left to its parse.
     EXPECT_FALSE(JsonNestsTooDeep("{\"a\": "));
     EXPECT_FALSE(JsonNestsTooDeep(""));
