@@ -17,6 +17,17 @@
 namespace ORVANE::Network {
 namespace {
 
+// The current backend when it keeps cloud saves; null without one, and null after the not-supported popup when it
+// keeps none.
+IOrvNetwork* CloudSaveBackend() {
+    IOrvNetwork* current = OrvNetwork::Current();
+    if (current != nullptr && !current->SupportedCloudSave()) {
+        OrvNetwork::ShowNetworkNotSupportedPopup();
+        return nullptr;
+    }
+    return current;
+}
+
 using GameUI::Global::Popup::PopupCustomInfo;
 using GameUI::Global::Popup::PopupManager;
 using Language::LanguageManager;
@@ -105,12 +116,8 @@ Engine::Task<OrvNetwork::UploadDecision> OrvNetwork::DecideUpload() {
 }
 
 Engine::Task<> OrvNetwork::UploadGameSave() {
-    IOrvNetwork* current = Current();
+    IOrvNetwork* current = CloudSaveBackend();
     if (current == nullptr) {
-        co_return;
-    }
-    if (!current->SupportedCloudSave()) {
-        ShowNetworkNotSupportedPopup();
         co_return;
     }
     SyncGameSavePanel::Launch();
@@ -136,12 +143,8 @@ Engine::Task<> OrvNetwork::UploadGameSave() {
 }
 
 Engine::Task<> OrvNetwork::UploadGameSaveForced() {
-    IOrvNetwork* current = Current();
+    IOrvNetwork* current = CloudSaveBackend();
     if (current == nullptr) {
-        co_return;
-    }
-    if (!current->SupportedCloudSave()) {
-        ShowNetworkNotSupportedPopup();
         co_return;
     }
     if (!SyncGameSavePanel::IsRunning()) {
@@ -167,12 +170,8 @@ void OrvNetwork::InternalError() {
 }
 
 Engine::Task<> OrvNetwork::RetrieveGameSave() {
-    IOrvNetwork* current = Current();
+    IOrvNetwork* current = CloudSaveBackend();
     if (current == nullptr) {
-        co_return;
-    }
-    if (!current->SupportedCloudSave()) {
-        ShowNetworkNotSupportedPopup();
         co_return;
     }
     if (!NetworkConnected() || !current->IsAccountLogged()) {

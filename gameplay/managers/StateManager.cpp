@@ -220,7 +220,7 @@ void StateManager::ClosePausePenal() {
     }
 }
 
-void StateManager::BackGame() {
+void StateManager::BeginLeaving() {
     ClosePausePenal();
     _isStart = false;
     _isPaused = false;
@@ -229,6 +229,10 @@ void StateManager::BackGame() {
     if (loopSource) {
         TweenHelper::DoVolume(loopSource.get(), 0, kMusicFade);
     }
+}
+
+void StateManager::BackGame() {
+    BeginLeaving();
     GameUI::Global::Transition::TransitionManager::DoScene(LevelManager::SceneToGo(),
                                                            GameUI::Global::Transition::TransitionType::Loading);
 }
@@ -237,14 +241,7 @@ void StateManager::RestartGame() {
     if (Engine::Transform* level = LevelManager::LevelBaseTransform()) {
         level->gameObject()->SetActive(false);
     }
-    ClosePausePenal();
-    _isStart = false;
-    _isPaused = false;
-    _leaving = true;
-    SetInteractable(false);
-    if (loopSource) {
-        TweenHelper::DoVolume(loopSource.get(), 0, kMusicFade);
-    }
+    BeginLeaving();
     auto reload = [] { Engine::SceneManager::LoadScene(Global::SceneDatabase::Gameplay.Name); };
     if (pausePanel) {
         TweenHelper::DoFade(pausePanel.get(), 0, kPanelFade).SetEase(Ease::OutSine).OnComplete(reload);

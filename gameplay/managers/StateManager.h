@@ -88,6 +88,8 @@ private:
     // Blurs the frozen frame; with the null device the capture is a plain texture of the screen's size.
     static std::shared_ptr<Engine::Texture2D> BlurredCapture(const std::shared_ptr<Engine::Texture2D>& capture);
     void SetInteractable(bool interactable);
+    // Closes the pause panel, stops play and input, fades the pause music: the shared start of back and restart.
+    void BeginLeaving();
     void NoticePause();
 
     bool _isStart = false;
